@@ -1,0 +1,32 @@
+# Debian packages that Trellane needs; sourced by run.sh and test.sh.
+
+# Building and running the program.
+RUN_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libasound2-dev
+    fonts-liberation fonts-dejavu-core adwaita-icon-theme xdg-utils
+    xvfb x11-utils imagemagick
+)
+
+# Building and running the tests, on top of the above.
+TEST_PACKAGES=(
+    libgtest-dev python3 xdotool openbox xterm dbus
+    g++-mingw-w64-x86-64
+    clang libclang-rt-14-dev
+)
+
+# Installs whatever of the given packages is missing (apt-get update first).
+install_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    local sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Error value for a path that names something other than a regular file (a FIFO, a device,
+// a socket). Reading one could block or never end, so it is refused like a missing file.
+inline constexpr int kNotRegularFile = -1;
+
+struct FileResult {
+    int error = 0; // errno value, kNotRegularFile, or 0 on success
+    bool ok() const { return error == 0; }
+};
+
+struct ReadResult : FileResult {
+    QByteArray data;
+};
+
+// Reads a whole regular file. Never blocks: FIFOs, devices and folders give an error.
+ReadResult readRegularFile(const QString& path);
+
+// Replaces the file's content as one step: the bytes go to a temporary file in the same
+// folder, which is flushed and then renamed over the old one. On any failure the old file
+// keeps its content byte for byte and no temporary file is left. An existing file must be
+// a writable regular file (a link is followed); its permissions are kept.
+FileResult writeFileAtomically(const QString& path, const QByteArray& data);
+
+// The system's own words for an error value.
+QString systemReason(int error);
+
+// Whether the folder that would hold this path does not exist.
+bool parentFolderMissing(const QString& path);
+
+// Makes writes beyond a file-size limit fail with an error instead of ending the process.
+void ignoreFileSizeSignal();
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+// A list of text lines as the data files hold them: bytes in the system's 8-bit encoding,
+// kept unchanged so that a line survives a load and a save byte for byte.
+class StringList {
+public:
+    StringList() = default;
+    explicit StringList(QList<QByteArray> lines) : m_lines(std::move(lines)) {}
+
+    // A line ends at CR, LF or CR LF; a NUL ends the text; a final line end adds no line.
+    static StringList fromText(QByteArrayView text);
+    // Every line followed by CR LF, the last one included.
+    QByteArray text() const;
+
+    // Throws EFOpenError with the path and the system's reason.
+    void loadFromFile(const QString& path);
+    // Replaces the file as one step; throws EFCreateError and then leaves the file as it was.
+    void saveToFile(const QString& path) const;
+
+    qsizetype count() const { return m_lines.size(); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    // Throw EStringListError for an index outside the list.
+    const QByteArray& at(qsizetype index) const;
+    QString string(qsizetype index) const;
+    void deleteAt(qsizetype index);
+
+    void add(QByteArray line) { m_lines.append(std::move(line)); }
+    void add(const QString& line);
+    void clear() { m_lines.clear(); }
+    const QList<QByteArray>& lines() const { return m_lines; }
+
+    friend bool operator==(const StringList&, const StringList&) = default;
+
+private:
+    QList<QByteArray> m_lines;
+};
+
+} // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/errors.h"
+#include "platform/fileio.h"
+#include "platform/stringlist.h"
+#include "platform/textfile.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using testsupport::ChildOptions;
+using testsupport::readFile;
+using testsupport::runInChild;
+using testsupport::writeFile;
+
+namespace {
+
+const QByteArray kOld = "/home/u/first\r\n/home/u/second\r\n";
+
+class WriteFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("links.dat"));
+        writeFile(path, kOld);
+        testsupport::handToUnprivilegedUser(dir.path());
+        testsupport::handToUnprivilegedUser(path);
+    }
+    // The three writers of the data files, each adding a line's worth of bytes.
+    static QString saveList(const QString& path)
+    {
+        platform::StringList({"/home/u/first", "/home/u/second", "/home/u/third"}).saveToFile(path);
+        return QString();
+    }
+    static QString saveText(const QString& path)
+    {
+        platform::rewriteTextFile(path, QByteArray(200, '7'));
+        return QString();
+    }
+    void expectUnchanged()
+    {
+        EXPECT_EQ(readFile(path), kOld);
+        EXPECT_EQ(testsupport::filesIn(dir.path()), QStringList{QStringLiteral("links.dat")})
+            << "a temporary file was left behind";
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(WriteFaults, ReadOnlyFileKeepsItsContent)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const QString error = runInChild({.unprivileged = true, .fileSizeLimit = {}}, [&] { return saveList(path); });
+    EXPECT_EQ(error, QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
+    expectUnchanged();
+    EXPECT_EQ(runInChild({.unprivileged = true, .fileSizeLimit = {}}, [&] { return saveText(path); }),
+              QStringLiteral("File access denied"));
+    expectUnchanged();
+}
+
+TEST_F(WriteFaults, ReadOnlyFolderKeepsTheFile)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    const QString error = runInChild({.unprivileged = true, .fileSizeLimit = {}}, [&] { return saveList(path); });
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    EXPECT_EQ(error, QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
+    expectUnchanged();
+}
+
+TEST_F(WriteFaults, FullDiskKeepsTheFile)
+{
+    // A file-size limit below the new content makes the write fail half way, as a full disk does.
+    const ChildOptions full{.unprivileged = false, .fileSizeLimit = 16};
+    EXPECT_EQ(runInChild(full, [&] { return saveList(path); }),
+              QStringLiteral("Cannot create file \"%1\". File too large").arg(path));
+    expectUnchanged();
+    EXPECT_EQ(runInChild(full, [&] { return saveText(path); }), QStringLiteral("Disk full"));
+    expectUnchanged();
+}
+
+TEST_F(WriteFaults, AWriteKeepsPermissionsAndFollowsLinks)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    const QString link = dir.filePath(QStringLiteral("alias.dat"));
+    ASSERT_TRUE(QFile::link(path, link));
+    saveList(link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(path), QByteArray("/home/u/first\r\n/home/u/second\r\n/home/u/third\r\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(ReadRegularFile, RefusesWhatCouldBlockOrNeverEnd)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& path : {fifo, zero}) {
+        const auto read = platform::readRegularFile(path);
+        EXPECT_EQ(read.error, platform::kNotRegularFile) << path.toStdString();
+        EXPECT_THROW(platform::TextNumberReader::open(path), platform::EInOutError);
+        platform::StringList list;
+        try {
+            list.loadFromFile(path);
+            ADD_FAILURE();
+        } catch (const platform::EFOpenError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(path));
+        }
+    }
+    // Writing over a FIFO must not block either.
+    EXPECT_EQ(platform::writeFileAtomically(fifo, "x").error, platform::kNotRegularFile);
+}
+
+} // namespace
