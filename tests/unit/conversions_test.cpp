@@ -1,7 +1,7 @@
 #include "platform/conversions.h"
 #include "platform/errors.h"
 
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

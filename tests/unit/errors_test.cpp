@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/fileio.h"
 #include "platform/stringlist.h"
 #include "platform/textfile.h"
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/errors.h"
 #include "platform/textfile.h"
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <QTemporaryDir>
 

@@ -1,0 +1,25 @@
+#include "platform/picture.h"
+
+#include "platform/fileio.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace platform {
+
+QImage loadPngPicture(const QString& path)
+{
+    ReadResult read = readRegularFile(path);
+    if (!read.ok())
+        throw EFOpenError(path, systemReason(read.error));
+    QBuffer buffer(&read.data);
+    QImageReader reader(&buffer, "png");
+    QImage image;
+    if (!reader.read(&image)) {
+        throw EInvalidGraphic(QStringLiteral("\"%1\" is not a valid PNG picture: %2")
+                                  .arg(path, reader.errorString()));
+    }
+    return image;
+}
+
+} // namespace platform
