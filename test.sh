@@ -5,8 +5,16 @@ cd "$(dirname "$0")"
 source ./deps.sh
 install_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
+status=0
+
 build=build-test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
+
+# The readers of outside data, fuzzed briefly with sanitizers (tests/fuzz/run.sh runs longer).
+if [[ -x tests/fuzz/run.sh ]]; then
+    tests/fuzz/run.sh --runs 20000 || status=1
+fi
+
+exit "$status"
