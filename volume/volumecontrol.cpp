@@ -1,0 +1,157 @@
+#include "volume/volumecontrol.h"
+
+#include "platform/tsliders.h"
+#include "platform/ttimer.h"
+#include "volume/volumeword.h"
+
+#include <algorithm>
+
+namespace volume {
+
+namespace {
+
+constexpr std::uint32_t defaultInterval = 500;
+constexpr int levelMax = 255;
+
+Family familyOf(int index)
+{
+    return static_cast<Family>(index);
+}
+
+// A vertical bar has its minimum at the top, where full volume belongs.
+int positionFor(const platform::TTrackBar& bar, int level)
+{
+    return bar.orientation() == Qt::Vertical ? levelMax - level : level;
+}
+
+} // namespace
+
+TVolumeControl::TVolumeControl(QObject* owner, std::unique_ptr<VolumeDevices> devices)
+    : QObject(owner), m_devices(std::move(devices))
+{
+    FTimer = new platform::TTimer(this, defaultInterval);
+    FTimer->onTimer = [this](QObject* sender) { UpdateTrackBars(sender); };
+    FindDevices();
+}
+
+TVolumeControl::~TVolumeControl()
+{
+    // The timer goes first so that no tick can reach a half-destroyed component.
+    delete FTimer;
+    FTimer = nullptr;
+    for (platform::TTrackBar* bar : FTrackBars) {
+        if (bar)
+            bar->onChange.handler = nullptr;
+    }
+}
+
+std::uint32_t TVolumeControl::Interval() const
+{
+    return FTimer->interval();
+}
+
+void TVolumeControl::setInterval(std::uint32_t milliseconds)
+{
+    FTimer->setInterval(milliseconds);
+}
+
+void TVolumeControl::Notification(QObject* component, Operation operation)
+{
+    if (operation != Operation::Remove)
+        return;
+    for (platform::TTrackBar*& bar : FTrackBars) {
+        if (bar == component)
+            bar = nullptr;
+    }
+}
+
+void TVolumeControl::FindDevices()
+{
+    for (int index = 0; index < familyCount; ++index) {
+        FDeviceIds[index] = noDevice;
+        if (!m_devices)
+            continue;
+        const Family family = familyOf(index);
+        const int count = m_devices->deviceCount(family);
+        for (int device = 0; device < count; ++device) {
+            if (m_devices->hasVolume(family, device)) {
+                FDeviceIds[index] = device;
+                break;
+            }
+        }
+    }
+}
+
+std::uint8_t TVolumeControl::GetVolume(int index) const
+{
+    std::uint32_t word = 0;
+    if (FDeviceIds[index] != noDevice)
+        word = m_devices->volume(familyOf(index), FDeviceIds[index]).value_or(0);
+    return levelFromWord(word);
+}
+
+void TVolumeControl::SetVolume(int index, std::uint8_t level)
+{
+    if (FDeviceIds[index] == noDevice)
+        return;
+    // A device that refuses the volume is left as it is; there is nobody to tell.
+    m_devices->setVolume(familyOf(index), FDeviceIds[index], wordFromLevel(level));
+}
+
+void TVolumeControl::SetTrackBar(int index, platform::TTrackBar* bar)
+{
+    platform::TTrackBar* old = FTrackBars[index];
+    if (bar == old)
+        return;
+    FTrackBars[index] = bar;
+    // A bar no longer linked anywhere loses the hook, so that it stops setting the device.
+    if (old && !isLinked(old)) {
+        old->onChange.handler = nullptr;
+        disconnect(old, &QObject::destroyed, this, &TVolumeControl::barDestroyed);
+    }
+    if (bar)
+        connect(bar, &QObject::destroyed, this, &TVolumeControl::barDestroyed,
+                Qt::UniqueConnection);
+    UpdateTrackBars(this);
+}
+
+void TVolumeControl::UpdateTrackBars(QObject*)
+{
+    for (int index = 0; index < familyCount; ++index) {
+        platform::TTrackBar* bar = FTrackBars[index];
+        if (!bar)
+            continue;
+        bar->setMinimum(0);
+        bar->setMaximum(levelMax);
+        bar->setPosition(positionFor(*bar, GetVolume(index)));
+        // The hook goes in after the position, so that linking a bar writes nothing. The bar's
+        // previous handler, run by that move, may have unlinked it.
+        if (FTrackBars[index] == bar)
+            bar->onChange.handler = [this](QObject* sender) { TrackBarChange(sender); };
+    }
+}
+
+void TVolumeControl::TrackBarChange(QObject* sender)
+{
+    for (int index = 0; index < familyCount; ++index) {
+        platform::TTrackBar* bar = FTrackBars[index];
+        if (!bar || bar != sender)
+            continue;
+        // The application may have given the bar another range since the last tick; a position
+        // beyond it means the nearest end.
+        const int level = std::clamp(positionFor(*bar, bar->position()), 0, levelMax);
+        SetVolume(index, static_cast<std::uint8_t>(level));
+    }
+}
+
+bool TVolumeControl::isLinked(const platform::TTrackBar* bar) const
+{
+    return std::find(FTrackBars.begin(), FTrackBars.end(), bar) != FTrackBars.end();
+}
+
+void TVolumeControl::barDestroyed(QObject* bar)
+{
+    Notification(bar, Operation::Remove);
+}
+
+} // namespace volume
