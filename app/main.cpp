@@ -1,16 +1,6 @@
-#include "platform/fileio.h"
-
-#include <QApplication>
-#include <QWidget>
+#include "app/application.h"
 
 int main(int argc, char* argv[])
 {
-    platform::ignoreFileSizeSignal();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Trellane"));
-    QWidget placeholder;
-    placeholder.setWindowTitle(QStringLiteral("Trellane"));
-    placeholder.resize(176, 63);
-    placeholder.show();
-    return QApplication::exec();
+    return app::run(argc, argv);
 }

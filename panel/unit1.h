@@ -1,0 +1,162 @@
+#pragma once
+
+#include "panel/design.h"
+#include "panel/layoutsettings.h"
+#include "panel/linkcaption.h"
+#include "store/optionsfile.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QFileDialog;
+class QMenu;
+
+namespace platform {
+class FileIcons;
+class Shell;
+class TCheckBox;
+class TImage;
+class TLabel;
+class TProgressCyl;
+class TScrollBar;
+class TTimer;
+} // namespace platform
+
+namespace volume {
+class TVolumeControl;
+}
+
+namespace dialogs {
+class TForm2;
+class TForm3;
+class TForm4;
+} // namespace dialogs
+
+namespace panel {
+
+// The bar. Its handlers keep the names of its design; each does a few steps and leaves the
+// arithmetic to small functions (geometry, slides, captions, hourly colour).
+class TForm1 : public QWidget {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // The other windows, created after the panel.
+    dialogs::TForm2* Form2 = nullptr;
+    dialogs::TForm3* Form3 = nullptr;
+    dialogs::TForm4* Form4 = nullptr;
+    // Where links are opened and the program restarted; tests put a recorder here.
+    platform::Shell* shell;
+
+    // Design controls, in creation order.
+    platform::TImage* Image13;
+    platform::TImage* Image12;
+    platform::TImage* Image1;
+    platform::TImage* Image11;
+    platform::TProgressCyl* ProgressCyl2;
+    platform::TImage* Image22;
+    platform::TLabel* Label2;
+    platform::TImage* Image3;
+    platform::TScrollBar* ScrollBar1;
+    platform::TCheckBox* CheckBox1;
+    platform::TTimer* Timer1;
+    platform::TTimer* Timer2;
+    platform::TTimer* Timer3;
+    volume::TVolumeControl* VolumeControl1 = nullptr;
+    QFileDialog* OD1 = nullptr;
+    QMenu* PopupMenu1;
+    QMenu* PopupMenu2;
+    QAction* N4;
+    QAction* N1;
+    QAction* N5;
+    QAction* X1;
+    QAction* N7;
+    QAction* N6;
+    QAction* N2;
+    QAction* N3;
+
+    // Program-wide state of the panel.
+    QString DataDir;
+    LayoutSettings layoutSettings;
+    store::StartupOptions Options{};
+    int TileCount = 0;
+    std::array<QString, kMaxTiles> LinkPaths;
+    std::array<platform::TImage*, kMaxTiles> TileImages{};
+    std::array<platform::TLabel*, kMaxTiles> TileLabels{};
+    PadSide padSide = PadSide::Front;
+    int CurrentLink = 0;
+    bool AddFromFolder = false;
+
+    // Start-up, tiles.
+    void FormCreate(QObject* sender);
+    void CenterPanel();
+    void MakeLinkTile(const QString& path);
+
+    // Reveal and hide.
+    void Timer2Timer(QObject* sender);
+    void FormShow(QObject* sender);
+    void Image1MouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void Timer1Timer(QObject* sender);
+    void CheckBox1Click(QObject* sender);
+    void Image3Click(QObject* sender);
+    void Image22Click(QObject* sender);
+    void X1Click(QObject* sender);
+
+    // Link commands.
+    void Image2Click(QObject* sender);
+    void Image2MouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void SpeedButton1Click(QObject* sender);
+    void N5Click(QObject* sender);
+    void N3Click(QObject* sender);
+    void N2Click(QObject* sender);
+    void N6Click(QObject* sender);
+    void N7Click(QObject* sender);
+
+    // Skin and hourly colour, volume.
+    void Timer3Timer(QObject* sender);
+    void ScrollBar1Change(QObject* sender);
+
+    // The window's properties as the rest of the program uses them.
+    int Top() const { return y(); }
+    void setTop(int top);
+    QColor Color() const { return m_color; }
+    // The background colour, which is also the see-through colour key.
+    void setColor(const QColor& color);
+    bool AlphaBlend() const { return m_alphaBlend; }
+    int AlphaBlendValue() const { return m_alphaBlendValue; }
+    // Opacity rule of the settings: 255 and above is opaque, else the low byte.
+    void applyOpacity(std::int32_t opacity);
+
+    // Rebuilds the see-through shape now; done by itself after every visible change.
+    void updateShape();
+
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createDesign();
+    void createMenus();
+    void applySkin();
+    void applyOptions();
+    void loadLinks();
+    void restartHoldTime();
+    bool executeOpenDialog();
+    void refreshLevelDisplay();
+    void scheduleShapeUpdate();
+    void setAlphaBlend(bool on, int value);
+
+    std::unique_ptr<platform::FileIcons> m_icons;
+    QColor m_color;
+    bool m_alphaBlend = false;
+    int m_alphaBlendValue = 255;
+    bool m_shapePending = false;
+    QString m_chosenFile;
+};
+
+} // namespace panel

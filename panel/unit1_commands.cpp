@@ -1,0 +1,94 @@
+// The commands of the bar: opening, marking, adding and deleting links, and the menu.
+#include "panel/unit1.h"
+
+#include "dialogs/unit2.h"
+#include "dialogs/unit3.h"
+#include "dialogs/unit4.h"
+#include "platform/errors.h"
+#include "platform/shell.h"
+#include "platform/timage.h"
+#include "platform/ttimer.h"
+#include "store/datadir.h"
+#include "store/linksfile.h"
+
+#include <QFileDialog>
+
+namespace panel {
+
+void TForm1::Image2Click(QObject* sender)
+{
+    const int tile = static_cast<platform::TImage*>(sender)->tag;
+    shell->open(LinkPaths.at(static_cast<std::size_t>(tile)));
+}
+
+void TForm1::Image2MouseMove(QObject* sender, Qt::KeyboardModifiers, int, int)
+{
+    const auto* tile = static_cast<platform::TImage*>(sender);
+    restartHoldTime();
+    Image11->move(tile->x() - kHighlightOffset, Image11->y());
+    CurrentLink = tile->tag;
+}
+
+void TForm1::SpeedButton1Click(QObject*)
+{
+    QString path;
+    if (AddFromFolder)
+        path = dialogs::PendingFolder;
+    else if (executeOpenDialog())
+        path = m_chosenFile;
+    AddFromFolder = false;
+    if (path.isEmpty())
+        return;
+    if (TileCount >= kMaxTiles)
+        throw platform::Exception(
+            QStringLiteral("The bar has no room for more than %1 links").arg(kMaxTiles));
+    store::appendLink(DataDir, path);
+    MakeLinkTile(path);
+}
+
+bool TForm1::executeOpenDialog()
+{
+    if (!OD1) {
+        OD1 = new QFileDialog(this, Qt::Dialog);
+        OD1->setFileMode(QFileDialog::ExistingFile);
+        OD1->setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    // The dialog starts at the file chosen last; only a confirmed choice replaces it.
+    if (!m_chosenFile.isEmpty())
+        OD1->selectFile(m_chosenFile);
+    if (OD1->exec() != QDialog::Accepted || OD1->selectedFiles().isEmpty())
+        return false;
+    m_chosenFile = OD1->selectedFiles().constFirst();
+    return true;
+}
+
+void TForm1::N5Click(QObject*)
+{
+    AddFromFolder = true;
+    Form2->ShowModal();
+}
+
+void TForm1::N3Click(QObject*)
+{
+    store::removeLink(DataDir, CurrentLink);
+    shell->startDetached(store::dataFilePath(DataDir, QStringLiteral("Trellane")));
+    close();
+}
+
+void TForm1::N2Click(QObject*)
+{
+    close();
+}
+
+void TForm1::N6Click(QObject*)
+{
+    Form3->ShowModal();
+    Timer1->setEnabled(false);
+}
+
+void TForm1::N7Click(QObject*)
+{
+    Form4->ShowModal();
+}
+
+} // namespace panel

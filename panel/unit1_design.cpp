@@ -1,0 +1,220 @@
+// The bar as designed: its controls, timers and menus.
+#include "panel/unit1.h"
+
+#include "platform/colorkey.h"
+#include "platform/errorreport.h"
+#include "platform/fileicons.h"
+#include "platform/shell.h"
+#include "platform/tedit.h"
+#include "platform/timage.h"
+#include "platform/tlabel.h"
+#include "platform/tprogresscyl.h"
+#include "platform/tsliders.h"
+#include "platform/ttimer.h"
+#include "platform/windowsystem.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTimer>
+
+namespace panel {
+
+namespace {
+
+QImage picture(const char* name)
+{
+    return QImage(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)));
+}
+
+platform::TImage* makeImage(QWidget* parent, int left, int top, int width, int height,
+                            const char* pictureName)
+{
+    auto* image = new platform::TImage(parent);
+    image->setGeometry(left, top, width, height);
+    image->setPicture(picture(pictureName));
+    return image;
+}
+
+QFont fontOfHeight(const QString& family, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// Runs a handler from the event loop: an error it raises is shown, and the program goes on.
+template <typename Handler>
+auto handler(Handler h)
+{
+    return [h](auto&&...) { platform::guarded(h); };
+}
+
+} // namespace
+
+TForm1::TForm1()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      shell(&platform::systemShell()), m_icons(std::make_unique<platform::FileIcons>())
+{
+    setWindowTitle(QStringLiteral("Trellane"));
+    setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
+    setFont(fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
+    setAutoFillBackground(true);
+    setColor(QColor(192, 192, 192)); // silver until the hourly colour comes
+    createMenus();
+    createDesign();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createDesign()
+{
+    Image13 = makeImage(this, 121, -1, 46, 61, "bar-right");
+    Image13->setCenter(true);
+    Image12 = makeImage(this, 61, -1, 60, 61, "bar-middle");
+    Image12->setStretch(true);
+    Image1 = makeImage(this, 8, -1, 53, 65, "bar-left");
+    for (platform::TImage* bar : {Image13, Image12, Image1})
+        bar->onMouseMove = [this](QObject* s, Qt::KeyboardModifiers m, int x, int y) {
+            Image1MouseMove(s, m, x, y);
+        };
+
+    Image11 = makeImage(this, 109, 1, 48, 49, "highlight");
+    Image11->setVisible(false);
+
+    ProgressCyl2 = new platform::TProgressCyl(this);
+    ProgressCyl2->setGeometry(35, 25, 63, 12);
+    ProgressCyl2->setRange(0, 255);
+    ProgressCyl2->setPosition(100);
+
+    Image22 = makeImage(this, 111, 8, 31, 36, "switch-on");
+    Image22->popupMenu = PopupMenu1;
+    Image22->onClick.handler = [this](QObject* s) { Image22Click(s); };
+
+    Label2 = new platform::TLabel(this, /*transparent=*/false);
+    Label2->move(40, 41);
+    Label2->setFontAndSize(fontOfHeight(QStringLiteral("Times New Roman"), 9));
+    Label2->setTextColor(QColor(0x33, 0x33, 0x33));
+    Label2->setBackgroundColor(QColor(192, 192, 192));
+    Label2->setCaption(QStringLiteral("Trellane"));
+
+    Image3 = makeImage(this, 111, 8, 31, 36, "switch-off");
+    Image3->popupMenu = PopupMenu1;
+    Image3->onClick.handler = [this](QObject* s) { Image3Click(s); };
+
+    ScrollBar1 = new platform::TScrollBar(this);
+    ScrollBar1->setGeometry(30, 12, 71, 11);
+    ScrollBar1->setRange(0, 255);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(20);
+    ScrollBar1->setToolTip(QStringLiteral("Громкость"));
+    ScrollBar1->setFocusPolicy(Qt::NoFocus);
+    ScrollBar1->onChange.handler = [this](QObject* s) { ScrollBar1Change(s); };
+
+    CheckBox1 = new platform::TCheckBox(this);
+    CheckBox1->setGeometry(20, 2, 7, 10);
+    CheckBox1->setChecked(true);
+    CheckBox1->setVisible(false);
+    CheckBox1->onClick.handler = [this](QObject* s) { CheckBox1Click(s); };
+
+    Timer1 = new platform::TTimer(this, kHoldTime);
+    Timer1->onTimer = [this](QObject* s) { Timer1Timer(s); };
+    Timer2 = new platform::TTimer(this, kResponseTime);
+    Timer2->onTimer = [this](QObject* s) { Timer2Timer(s); };
+    Timer3 = new platform::TTimer(this, kHourlyColourInterval);
+    Timer3->onTimer = [this](QObject* s) { Timer3Timer(s); };
+}
+
+void TForm1::createMenus()
+{
+    auto glyph = [](const char* name) { return QIcon(QPixmap::fromImage(picture(name))); };
+
+    PopupMenu1 = new QMenu(this);
+    QMenu* add = PopupMenu1->addMenu(glyph("menu-add"), QStringLiteral("Добавить"));
+    N4 = add->menuAction();
+    N1 = add->addAction(glyph("menu-file"), QStringLiteral("Файл"));
+    N5 = add->addAction(glyph("menu-folder"), QStringLiteral("Папку"));
+    X1 = PopupMenu1->addAction(glyph("menu-power"), QStringLiteral("X"));
+    PopupMenu1->setDefaultAction(X1);
+    N7 = PopupMenu1->addAction(glyph("menu-skin"), QStringLiteral("Оформление"));
+    N6 = PopupMenu1->addAction(glyph("menu-settings"), QStringLiteral("Настройки"));
+    N2 = PopupMenu1->addAction(glyph("menu-close"), QStringLiteral("Закрыть"));
+
+    PopupMenu2 = new QMenu(this);
+    N3 = PopupMenu2->addAction(glyph("menu-delete"), QStringLiteral("Удалить"));
+
+    const std::pair<QAction*, void (TForm1::*)(QObject*)> commands[] = {
+        {N1, &TForm1::SpeedButton1Click}, {N5, &TForm1::N5Click}, {X1, &TForm1::X1Click},
+        {N7, &TForm1::N7Click},           {N6, &TForm1::N6Click}, {N2, &TForm1::N2Click},
+        {N3, &TForm1::N3Click},
+    };
+    for (const auto& [action, command] : commands) {
+        connect(action, &QAction::triggered, this,
+                handler([this, action, command] { (this->*command)(action); }));
+    }
+}
+
+void TForm1::setTop(int top)
+{
+    move(x(), top);
+}
+
+void TForm1::setColor(const QColor& color)
+{
+    m_color = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    scheduleShapeUpdate();
+}
+
+void TForm1::setAlphaBlend(bool on, int value)
+{
+    m_alphaBlend = on;
+    m_alphaBlendValue = value;
+    setWindowOpacity(on ? value / 255.0 : 1.0);
+}
+
+void TForm1::applyOpacity(std::int32_t opacity)
+{
+    if (opacity > 254)
+        setAlphaBlend(false, m_alphaBlendValue);
+    else
+        setAlphaBlend(true, opacity & 0xFF);
+}
+
+void TForm1::scheduleShapeUpdate()
+{
+    if (m_shapePending)
+        return;
+    m_shapePending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_shapePending)
+            updateShape();
+    });
+}
+
+void TForm1::updateShape()
+{
+    m_shapePending = false;
+    platform::applyColorKey(this, m_color);
+}
+
+void TForm1::setVisible(bool visible)
+{
+    if (visible) {
+        if (m_shapePending)
+            updateShape();
+        platform::keepOffTaskbar(this);
+    }
+    QWidget::setVisible(visible);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Nothing is saved at exit: every file was written when it changed.
+    event->accept();
+}
+
+} // namespace panel

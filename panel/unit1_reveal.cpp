@@ -1,0 +1,102 @@
+// Reveal and hide: the hot-zone poll, the slides, the hold time and the hover switch.
+#include "panel/unit1.h"
+
+#include "panel/geometry.h"
+#include "panel/slide.h"
+#include "platform/screen.h"
+#include "platform/tedit.h"
+#include "platform/timage.h"
+#include "platform/tprogresscyl.h"
+#include "platform/ttimer.h"
+#include "platform/windowsystem.h"
+
+#include <QAction>
+#include <QThread>
+
+namespace panel {
+
+namespace {
+
+// Moves the bar itself. Every step reaches the X server at once and is drawn before the
+// next pause; no other event is handled while a slide runs.
+class WindowSlide final : public SlideTarget {
+public:
+    explicit WindowSlide(QWidget& window) : m_window(window) {}
+    int top() const override { return m_window.y(); }
+    void setTop(int top) override
+    {
+        m_window.move(m_window.x(), top);
+        m_window.repaint();
+    }
+    void pause(std::chrono::milliseconds duration) override
+    {
+        QThread::msleep(static_cast<unsigned long>(duration.count()));
+    }
+
+private:
+    QWidget& m_window;
+};
+
+} // namespace
+
+void TForm1::Timer2Timer(QObject*)
+{
+    if (hotZone(platform::screenWidth(), width()).contains(platform::cursorPos()))
+        FormShow(this);
+}
+
+void TForm1::FormShow(QObject*)
+{
+    platform::bringToFront(this);
+}
+
+void TForm1::Image1MouseMove(QObject*, Qt::KeyboardModifiers, int, int)
+{
+    refreshLevelDisplay();
+    restartHoldTime();
+    WindowSlide slide(*this);
+    slideDown(slide, [] { return platform::desktopTop(); });
+}
+
+void TForm1::Timer1Timer(QObject*)
+{
+    WindowSlide slide(*this);
+    slideUp(slide, HiddenTop);
+}
+
+void TForm1::restartHoldTime()
+{
+    Timer1->setEnabled(false);
+    Timer1->setEnabled(true);
+}
+
+void TForm1::CheckBox1Click(QObject*)
+{
+    Timer2->setEnabled(CheckBox1->isChecked());
+}
+
+void TForm1::Image3Click(QObject*)
+{
+    Image3->setVisible(false);
+    Image22->setVisible(true);
+    CheckBox1->setChecked(true);
+    X1->setText(QStringLiteral("Выключить"));
+}
+
+void TForm1::Image22Click(QObject*)
+{
+    Image3->setVisible(true);
+    Image22->setVisible(false);
+    CheckBox1->setChecked(false);
+    X1->setText(QStringLiteral("Включить"));
+}
+
+void TForm1::X1Click(QObject*)
+{
+    if (CheckBox1->isChecked())
+        Image22Click(Image22);
+    else
+        Image3Click(Image3);
+}
+
+} // namespace panel

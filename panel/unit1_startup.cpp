@@ -1,0 +1,113 @@
+// Start-up of the bar and its link tiles.
+#include "panel/unit1.h"
+
+#include "panel/geometry.h"
+#include "platform/errors.h"
+#include "platform/fileicons.h"
+#include "platform/screen.h"
+#include "platform/tcolor.h"
+#include "platform/tedit.h"
+#include "platform/timage.h"
+#include "platform/tlabel.h"
+#include "platform/tsliders.h"
+#include "platform/ttimer.h"
+#include "store/datadir.h"
+#include "store/linksfile.h"
+
+namespace panel {
+
+// Each step relies on what the ones before it set; the first that fails ends the sequence,
+// and the bar stays as far as it got.
+void TForm1::FormCreate(QObject*)
+{
+    padSide = PadSide::Front;
+    AddFromFolder = false;
+    Image3Click(Image3);             // the hover reveal is always on at start
+    DataDir = store::readDataDir();
+    Timer3Timer(Timer3);             // the hour's colour before the bar is first seen
+    applySkin();
+    CheckBox1->setChecked(true);
+    TileCount = 0;
+    // The volume slider shows the wave output's level (set once the volume control exists).
+    CenterPanel();
+    applyOptions();
+    loadLinks();
+    updateShape();
+}
+
+void TForm1::applyOptions()
+{
+    // All 51 values must read before any of them is applied.
+    Options = store::readStartupOptions(DataDir);
+    applyOpacity(Options[0]);
+    Timer1->setInterval(static_cast<std::uint32_t>(Options[1]));
+    Timer2->setInterval(static_cast<std::uint32_t>(Options[2]));
+}
+
+void TForm1::loadLinks()
+{
+    const platform::StringList links = store::readLinks(DataDir);
+    // The bar has room for kMaxTiles links; further lines stay in the file untouched.
+    const qsizetype shown = std::min<qsizetype>(links.count(), kMaxTiles);
+    for (qsizetype i = 0; i < shown; ++i)
+        MakeLinkTile(links.string(i));
+}
+
+void TForm1::CenterPanel()
+{
+    move(centeredLeft(platform::screenWidth(), width()), HiddenTop);
+}
+
+void TForm1::MakeLinkTile(const QString& path)
+{
+    const int i = TileCount;
+    if (i >= kMaxTiles)
+        throw platform::Exception(
+            QStringLiteral("The bar has no room for more than %1 links").arg(kMaxTiles));
+    const LayoutSettings& layout = layoutSettings;
+
+    const QString name = linkName(path);
+    const QString caption = linkCaption(name, padSide);
+    LinkPaths[i] = path;
+    const QImage icon = m_icons->iconFor(path);
+
+    Image12->resize(Image12->width() + layout.TileStep, Image12->height());
+    for (QWidget* moved : {static_cast<QWidget*>(Image13), static_cast<QWidget*>(Image22),
+                           static_cast<QWidget*>(Image3)})
+        moved->move(moved->x() + layout.TileStep, moved->y());
+    resize(width() + layout.TileStep, height());
+    CenterPanel();
+
+    auto* label = new platform::TLabel(this);
+    QFont font = this->font();
+    font.setFamily(layout.CaptionFontName);
+    if (layout.CaptionFontSize > 0)
+        font.setPointSize(layout.CaptionFontSize);
+    label->setFontAndSize(font);
+    label->setCaption(caption);
+    label->setTextColor(platform::colorFromTColor(layout.CaptionFontColor));
+    label->move(i == 0 ? kFirstCaptionLeft : TileLabels[i - 1]->x() + layout.TileStep, kCaptionTop);
+    label->show();
+    TileLabels[i] = label;
+
+    auto* image = new platform::TImage(this);
+    image->setGeometry(i == 0 ? kFirstTileLeft : TileImages[i - 1]->x() + layout.TileStep,
+                       layout.IconTop, kTileSize, kTileSize);
+    image->setPicture(icon);
+    image->tag = i;
+    image->setToolTip(name);
+    image->popupMenu = PopupMenu2;
+    image->onClick.handler = [this](QObject* s) { Image2Click(s); };
+    image->onMouseMove = [this](QObject* s, Qt::KeyboardModifiers m, int x, int y) {
+        Image2MouseMove(s, m, x, y);
+    };
+    image->show();
+    TileImages[i] = image;
+
+    if (i == 0)
+        Image11->setVisible(true);
+    TileCount = i + 1;
+    scheduleShapeUpdate();
+}
+
+} // namespace panel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+namespace platform {
+
+// The desktop's icon of a file or folder at 32 × 32. A path that does not exist has no icon
+// (a null image). Icons are looked up once per type: theme look-ups cost milliseconds each.
+class FileIcons {
+public:
+    QImage iconFor(const QString& path);
+
+    // Falls back on a real icon theme when the session names none, so that files and folders
+    // still get their own icons in a bare X session.
+    static void chooseIconTheme();
+
+private:
+    QImage lookUp(const QString& key, const QString& themeName, const QString& genericName,
+                  const QString& path);
+
+    QHash<QString, QImage> m_cache;
+};
+
+} // namespace platform
