@@ -1,0 +1,253 @@
+"""An X session for end-to-end tests: Xvfb (and openbox when asked), a private home and data
+directory, the real Trellane binary, and what a user sees read back from the X server."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+BINARY = os.environ.get("TRELLANE_BINARY", "")
+SCREEN = (1280, 1024)
+
+
+class Image:
+    """A screenshot as raw RGB rows."""
+
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+
+def read_ppm(data):
+    # P6 header: magic, width, height, maxval, each separated by whitespace.
+    parts = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    width, height = int(parts.group(1)), int(parts.group(2))
+    return Image(width, height, data[parts.end():parts.end() + width * height * 3])
+
+
+def wait_for(condition, timeout=10.0, interval=0.05):
+    """Polls until condition() is truthy; returns its last value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(interval)
+
+
+class XSession:
+    def __init__(self, window_manager=False, root_colour="#3a6ea5"):
+        self.window_manager = window_manager
+        self.root_colour = root_colour
+        self.tmp = tempfile.mkdtemp(prefix="trellane-e2e-")
+        self.home = os.path.join(self.tmp, "home")
+        self.data = os.path.join(self.tmp, "data")
+        runtime = os.path.join(self.tmp, "runtime")
+        for folder in (self.home, self.data, runtime):
+            os.makedirs(folder)
+        os.chmod(runtime, 0o700)
+        self.processes = []
+        self.program = None
+        self.stderr_path = os.path.join(self.tmp, "stderr.txt")
+        self.env = dict(os.environ)
+        for key in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CURRENT_DESKTOP",
+                    "SESSION_MANAGER"):
+            self.env.pop(key, None)
+        self.env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
+                        DBUS_SESSION_BUS_ADDRESS="disabled:", LC_ALL="C.UTF-8")
+
+    # --- the X server -------------------------------------------------------------------
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.processes.append(xvfb)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+        self.run("xsetroot", "-solid", self.root_colour)
+        if self.window_manager:
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.processes.append(wm)
+            wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run("xprop", "-root"))
+        return self
+
+    def run(self, *args, check=False):
+        result = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check)
+        return result.stdout
+
+    def stop_program(self):
+        if self.program and self.program.poll() is None:
+            self.program.terminate()
+            try:
+                self.program.wait(5)
+            except subprocess.TimeoutExpired:
+                self.program.kill()
+                self.program.wait()
+        if getattr(self, "stderr_file", None):
+            self.stderr_file.close()
+            self.stderr_file = None
+
+    def close(self):
+        self.stop_program()
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # --- the data directory -------------------------------------------------------------
+
+    def register_data_dir(self, path=None):
+        folder = os.path.join(self.home, ".config", "Vorskar")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "Trellane.conf"), "w") as conf:
+            conf.write("[General]\ninDir=%s\n" % (path or self.data))
+
+    def write(self, name, content):
+        path = os.path.join(self.data, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(content if isinstance(content, bytes) else content.encode())
+        return path
+
+    def read(self, name):
+        with open(os.path.join(self.data, name), "rb") as f:
+            return f.read()
+
+    def standard_files(self, links=b"", options=b"255 3000 400", skin=b"/no/skin\r\n"):
+        self.register_data_dir()
+        self.write("option.cfg", options)
+        self.write("links.dat", links)
+        self.write("skin.dat", skin)
+        self.write("skins.dat", b"")
+
+    # --- the program --------------------------------------------------------------------
+
+    def launch(self, expect_panel=True):
+        self.stop_program()
+        self.stderr_file = open(self.stderr_path, "wb")
+        self.program = subprocess.Popen([BINARY], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=self.stderr_file)
+        if expect_panel:
+            panel = wait_for(self.panel_window, timeout=15)
+            if not panel:
+                raise AssertionError("no panel window appeared; stderr: " + self.stderr())
+        return self.program
+
+    def stderr(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def error_lines(self):
+        return [line for line in self.stderr().splitlines() if line.startswith("Trellane: ")]
+
+    def windows(self):
+        """Top-level client windows of the program: (id, title, x, y, width, height, mapped)."""
+        found = []
+        for line in self.run("xwininfo", "-root", "-tree").splitlines():
+            match = re.match(r'\s*(0x[0-9a-f]+) "(.*)": \((?:"[^"]*" )?"Trellane"\)\s+(\d+)x(\d+)\+', line)
+            if match:
+                found.append(int(match.group(1), 16))
+        result = []
+        for wid in found:
+            info = self.window_info(wid)
+            if info and info["mapped"]:
+                result.append(info)
+        return result
+
+    def window_info(self, wid):
+        out = self.run("xwininfo", "-id", str(wid))
+        if "Absolute upper-left X" not in out:
+            return None
+        def field(name):
+            return int(re.search(name + r":\s+(-?\d+)", out).group(1))
+        title = re.search(r'xwininfo: Window id: \S+ "(.*)"', out)
+        return dict(id=wid, title=title.group(1) if title else "", x=field("Absolute upper-left X"),
+                    y=field("Absolute upper-left Y"), width=field("Width"), height=field("Height"),
+                    mapped="IsViewable" in out)
+
+    def panel_window(self):
+        for info in self.windows():
+            if info["title"] == "Trellane" and info["height"] == 63:
+                return info
+        return None
+
+    def panel(self):
+        info = self.panel_window()
+        if not info:
+            raise AssertionError("no panel window; stderr: " + self.stderr())
+        return info
+
+    def wait_panel(self, predicate, timeout=10):
+        return wait_for(lambda: (lambda p: p if p and predicate(p) else None)(self.panel_window()),
+                        timeout)
+
+    def error_boxes(self):
+        return [w for w in self.windows() if w["title"] == "Trellane" and w["height"] != 63]
+
+    def dismiss_error_boxes(self, expected=1, timeout=10):
+        """Waits for the error boxes and presses Return on each; returns how many there were."""
+        boxes = wait_for(lambda: len(self.error_boxes()) >= expected and self.error_boxes(), timeout)
+        for box in boxes or []:
+            self.run("xdotool", "windowfocus", "--sync", str(box["id"]))
+            self.run("xdotool", "key", "--clearmodifiers", "Return")
+        wait_for(lambda: not self.error_boxes(), timeout)
+        return len(boxes or [])
+
+    # --- the pointer and the screen -----------------------------------------------------
+
+    def move_pointer(self, x, y):
+        self.run("xdotool", "mousemove", "--sync", str(x), str(y))
+
+    def click(self, button=1):
+        self.run("xdotool", "click", str(button))
+
+    def screenshot(self, window="root"):
+        data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], env=self.env,
+                              capture_output=True, check=True).stdout
+        return read_ppm(data)
+
+    def stacking_order(self):
+        """Client windows of the root from bottom to top, as _NET_CLIENT_LIST_STACKING gives them."""
+        out = self.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
+
+
+class SessionTest(unittest.TestCase):
+    """A test case with a fresh X session per test."""
+
+    window_manager = False
+
+    def setUp(self):
+        if not BINARY:
+            self.skipTest("TRELLANE_BINARY is not set")
+        self.x = XSession(window_manager=self.window_manager).start()
+        self.addCleanup(self.x.close)
