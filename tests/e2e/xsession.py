@@ -8,7 +8,9 @@ import signal
 import subprocess
 import tempfile
 import time
+import struct
 import unittest
+import zlib
 
 BINARY = os.environ.get("TRELLANE_BINARY", "")
 SCREEN = (1280, 1024)
@@ -30,6 +32,15 @@ def read_ppm(data):
     parts = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
     width, height = int(parts.group(1)), int(parts.group(2))
     return Image(width, height, data[parts.end():parts.end() + width * height * 3])
+
+
+def png(width, height, colour):
+    """A PNG picture of one opaque RGB colour."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    row = b"\x00" + bytes(colour) * width
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
 
 
 def wait_for(condition, timeout=10.0, interval=0.05):
@@ -141,6 +152,18 @@ class XSession:
     def read(self, name):
         with open(os.path.join(self.data, name), "rb") as f:
             return f.read()
+
+    def make_skin(self, name="skin", colour=(128, 128, 128), key=0x00402010, tile_step=50,
+                  icon_top=11, stretch="true"):
+        """A complete skin of plain pictures whose every hour has the colour `key` (0x00BBGGRR)."""
+        folder = os.path.join(self.data, name)
+        self.write(os.path.join(name, "left.png"), png(238, 63, colour))
+        self.write(os.path.join(name, "main.png"), png(22, 63, colour))
+        self.write(os.path.join(name, "right.png"), png(58, 63, colour))
+        self.write(os.path.join(name, "layot.dat"),
+                   "%s\r\n%s\r\n%d\r\n%d\r\n7\r\n16777215\r\nDejaVu Sans\r\n" % (name, stretch, icon_top, tile_step))
+        self.write(os.path.join(name, "color.dat"), ("%d\r\n" % key) * 24)
+        return folder
 
     def standard_files(self, links=b"", options=b"255 3000 400", skin=b"/no/skin\r\n"):
         self.register_data_dir()
