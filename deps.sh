@@ -5,12 +5,12 @@ RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libasound2-dev
     fonts-liberation fonts-dejavu-core adwaita-icon-theme xdg-utils
-    xvfb x11-utils imagemagick
+    xvfb x11-utils x11-xserver-utils imagemagick xdotool
 )
 
 # Building and running the tests, on top of the above.
 TEST_PACKAGES=(
-    libgtest-dev python3 xdotool openbox xterm dbus
+    libgtest-dev python3 openbox xterm dbus
     g++-mingw-w64-x86-64
     clang libclang-rt-14-dev
 )
