@@ -31,18 +31,19 @@ const std::vector<const char*>& elementNames(Family family)
     return names[static_cast<int>(family)];
 }
 
-void ignoreError(const char*, int, const char*, int, const char*, va_list) {}
+void ignoreError(const char*, int, const char*, int, const char*, ...) {}
 
-// alsa-lib prints its complaints to standard error; a missing device is no news to us.
+// alsa-lib prints its complaints to standard error; a missing device is no news to us. (The
+// thread-local handler would be neater, but alsa-lib's header declares it without C linkage.)
 class QuietAlsa {
 public:
-    QuietAlsa() : m_previous(snd_lib_error_set_local(ignoreError)) {}
-    ~QuietAlsa() { snd_lib_error_set_local(m_previous); }
+    QuietAlsa() : m_previous(snd_lib_error) { snd_lib_error_set_handler(ignoreError); }
+    ~QuietAlsa() { snd_lib_error_set_handler(m_previous); }
     QuietAlsa(const QuietAlsa&) = delete;
     QuietAlsa& operator=(const QuietAlsa&) = delete;
 
 private:
-    snd_local_error_handler_t m_previous;
+    snd_lib_error_handler_t m_previous;
 };
 
 bool deviceExists(const std::string& name)
@@ -150,8 +151,7 @@ public:
         snd_mixer_elem_t* element = mixer.element(family);
         long minimum = 0;
         long maximum = 0;
-        if (!element ||
-            snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
+        if (!element || snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
             return std::nullopt;
 
         const auto read = [&](snd_mixer_selem_channel_id_t channel) -> std::optional<long> {
@@ -183,8 +183,7 @@ public:
         snd_mixer_elem_t* element = mixer.element(family);
         long minimum = 0;
         long maximum = 0;
-        if (!element ||
-            snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
+        if (!element || snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
             return false;
 
         const std::uint16_t left = leftChannel(word);
@@ -200,8 +199,9 @@ public:
             if (!snd_mixer_selem_has_playback_channel(element, channel))
                 continue;
             const Side side = sideOf(channel);
-            const std::uint16_t value =
-                side == Side::Left ? left : side == Side::Right ? right : middle;
+            const std::uint16_t value = side == Side::Left    ? left
+                                        : side == Side::Right ? right
+                                                              : middle;
             ok = snd_mixer_selem_set_playback_volume(
                      element, channel, rawFromChannel(value, minimum, maximum)) >= 0 &&
                  ok;

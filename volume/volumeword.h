@@ -6,8 +6,14 @@
 
 namespace volume {
 
-constexpr std::uint16_t leftChannel(std::uint32_t word) { return word & 0xFFFFu; }
-constexpr std::uint16_t rightChannel(std::uint32_t word) { return word >> 16; }
+constexpr std::uint16_t leftChannel(std::uint32_t word)
+{
+    return word & 0xFFFFu;
+}
+constexpr std::uint16_t rightChannel(std::uint32_t word)
+{
+    return word >> 16;
+}
 constexpr std::uint32_t volumeWord(std::uint16_t left, std::uint16_t right)
 {
     return std::uint32_t{left} | std::uint32_t{right} << 16;
