@@ -4,6 +4,7 @@
 #include "panel/layoutsettings.h"
 #include "panel/linkcaption.h"
 #include "store/optionsfile.h"
+#include "volume/volumedevice.h"
 
 #include <QColor>
 #include <QWidget>
@@ -42,7 +43,9 @@ namespace panel {
 // arithmetic to small functions (geometry, slides, captions, hourly colour).
 class TForm1 : public QWidget {
 public:
-    TForm1();
+    // The sound devices are the system's unless a test brings its own.
+    explicit TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices =
+                        volume::createSystemVolumeDevices());
     ~TForm1() override;
 
     // The other windows, created after the panel.

@@ -12,6 +12,7 @@
 #include "platform/tsliders.h"
 #include "platform/ttimer.h"
 #include "platform/windowsystem.h"
+#include "volume/volumecontrol.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -53,10 +54,11 @@ auto handler(Handler h)
 
 } // namespace
 
-TForm1::TForm1()
+TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       shell(&platform::systemShell()), m_icons(std::make_unique<platform::FileIcons>())
 {
+    VolumeControl1 = new volume::TVolumeControl(this, std::move(soundDevices));
     setWindowTitle(QStringLiteral("Trellane"));
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
     setFont(fontOfHeight(QStringLiteral("MS Sans Serif"), 11));

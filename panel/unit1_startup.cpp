@@ -13,6 +13,7 @@
 #include "platform/ttimer.h"
 #include "store/datadir.h"
 #include "store/linksfile.h"
+#include "volume/volumecontrol.h"
 
 namespace panel {
 
@@ -28,7 +29,7 @@ void TForm1::FormCreate(QObject*)
     applySkin();
     CheckBox1->setChecked(true);
     TileCount = 0;
-    // The volume slider shows the wave output's level (set once the volume control exists).
+    ScrollBar1->setPosition(VolumeControl1->WaveVolume());
     CenterPanel();
     applyOptions();
     loadLinks();

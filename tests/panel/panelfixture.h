@@ -3,6 +3,7 @@
 #include "panel/unit1.h"
 #include "platform/errorreport.h"
 #include "platform/shell.h"
+#include "volume/volumedevice.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
@@ -13,6 +14,28 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// One wave output that keeps the word written to it; no CD or MIDI device.
+class FakeWaveDevice : public volume::VolumeDevices {
+public:
+    explicit FakeWaveDevice(std::uint32_t* word, int* writes) : m_word(word), m_writes(writes) {}
+    int deviceCount(volume::Family family) const override
+    {
+        return family == volume::Family::Wave ? 1 : 0;
+    }
+    bool hasVolume(volume::Family, int) const override { return true; }
+    std::optional<std::uint32_t> volume(volume::Family, int) const override { return *m_word; }
+    bool setVolume(volume::Family, int, std::uint32_t word) override
+    {
+        *m_word = word;
+        ++*m_writes;
+        return true;
+    }
+
+private:
+    std::uint32_t* m_word;
+    int* m_writes;
+};
 
 // Records what the bar hands to the desktop.
 class RecordingShell : public platform::Shell {
@@ -71,13 +94,15 @@ protected:
     // Builds the bar and runs its start-up as the program does.
     panel::TForm1& start()
     {
-        form = std::make_unique<panel::TForm1>();
+        form = std::make_unique<panel::TForm1>(std::make_unique<FakeWaveDevice>(&waveWord, &waveWrites));
         form->shell = &shell;
         platform::guarded([this] { form->FormCreate(form.get()); });
         return *form;
     }
 
     QTemporaryDir data;
+    std::uint32_t waveWord = 0; // left channel low, right channel high
+    int waveWrites = 0;
     QStringList errors;
     RecordingShell shell;
     std::unique_ptr<panel::TForm1> form;
