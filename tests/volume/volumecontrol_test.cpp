@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -135,22 +136,25 @@ const BarCase barCases[] = {{Qt::Horizontal, 100, 200}, {Qt::Vertical, 155, 55}}
 
 TEST_F(VolumeControlTest, LinkedBarFollowsTheDeviceAndSetsIt)
 {
-    for (const BarCase& c : barCases) {
-        SCOPED_TRACE(c.orientation == Qt::Vertical ? "vertical" : "horizontal");
-        fake = {};
-        fake.device(Family::Wave).word = both(100 << 8);
-        create();
-        TTrackBar bar(&window, c.orientation);
-        control->setWaveTrackBar(&bar);
-        EXPECT_EQ(bar.minimum(), 0);
-        EXPECT_EQ(bar.maximum(), 255);
-        EXPECT_EQ(bar.position(), c.shownFor100);
-        EXPECT_TRUE(fake.writes.empty()) << "linking wrote to the device";
+    for (const Output& output : outputs) {
+        for (const BarCase& c : barCases) {
+            SCOPED_TRACE(std::string(output.name) +
+                         (c.orientation == Qt::Vertical ? " vertical" : " horizontal"));
+            fake = {};
+            fake.device(output.family).word = both(100 << 8);
+            create();
+            TTrackBar bar(&window, c.orientation);
+            output.link(*control, &bar);
+            EXPECT_EQ(bar.minimum(), 0);
+            EXPECT_EQ(bar.maximum(), 255);
+            EXPECT_EQ(bar.position(), c.shownFor100);
+            EXPECT_TRUE(fake.writes.empty()) << "linking wrote to the device";
 
-        bar.setValue(200); // as the user drags it
-        const std::vector<Write> expected{
-            {Family::Wave, 0, both(static_cast<std::uint16_t>(c.movedTo200 << 8))}};
-        EXPECT_EQ(fake.writes, expected);
+            bar.setValue(200); // as the user drags it
+            const std::vector<Write> expected{
+                {output.family, 0, both(static_cast<std::uint16_t>(c.movedTo200 << 8))}};
+            EXPECT_EQ(fake.writes, expected);
+        }
     }
 }
 
