@@ -17,4 +17,9 @@ if [[ -x tests/fuzz/run.sh ]]; then
     tests/fuzz/run.sh --runs 20000 || status=1
 fi
 
+# The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer, and a leak check.
+if [[ -x tests/sanitize/run.sh ]]; then
+    tests/sanitize/run.sh || status=1
+fi
+
 exit "$status"
