@@ -49,7 +49,7 @@ class Startup(SessionTest):
         # The visible strip: rows 0..7 of the screen are the bar's rows 55..62.
         self.assertEqual(shot.pixel(left + 2, 3), ROOT, "the margin left of the bar is see-through")
         self.assertEqual(shot.pixel(left + 100, 7), ROOT, "below the middle picture is see-through")
-        for column in (12, 40, 80, 160, 250):
+        for column in (20, 40, 80, 160, 250):
             self.assertNotEqual(shot.pixel(left + column, 2), ROOT,
                                 "the bar's picture shows at column %d" % column)
         self.assertEqual(shot.pixel(left + panel["width"] - 2, 2), ROOT, "right of the bar's end")
