@@ -7,6 +7,7 @@
 #include "platform/errorreport.h"
 #include "platform/fileicons.h"
 #include "platform/fileio.h"
+#include "platform/resources.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -22,6 +23,7 @@ int run(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication application(argc, argv);
+    platform::initResources();
     QApplication::setApplicationName(QStringLiteral("Trellane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/trellane.png")));
     platform::FileIcons::chooseIconTheme();

@@ -1,3 +1,5 @@
+#include "platform/resources.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::initResources();
     QApplication::setApplicationName(QStringLiteral("Trellane"));
     return RUN_ALL_TESTS();
 }
