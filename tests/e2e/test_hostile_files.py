@@ -1,0 +1,193 @@
+"""Data files as users leave them: edited by hand, copied between machines, replaced by
+something that is no file at all. Whatever a file holds, the real program keeps running,
+reports what the design says for that case, and changes no file."""
+
+import os
+import struct
+import zlib
+
+from faults import SharedSessionTest, describe_difference, replace_with, snapshot
+from xsession import png
+
+BAR, STEP = 176, 50  # the bar's design width; each link widens it by the default tile step
+DESIGN_TOP, HIDDEN_TOP = 613, -55
+MB = 1024 * 1024
+
+# How far start-up got: an early step that fails leaves the bar at its design place; a
+# later one leaves it centred above the screen, with the tiles made so far.
+EARLY = (DESIGN_TOP, 0)
+
+
+def tiles(n):
+    return (HIDDEN_TOP, n)
+
+
+NO_TILES = tiles(0)
+
+
+def data_path(name):
+    return lambda test: os.path.join(test.x.data, name)
+
+
+def skin_path(name):
+    return lambda test: os.path.join(test.x.data, "skin", name)
+
+
+def cannot_open(path, reason):
+    return lambda test: 'Cannot open file "%s". %s.' % (path(test), reason)
+
+
+class Prefix(str):
+    """An expected message of which only the beginning is ours."""
+
+
+def not_png(path):
+    # The picture reader's own words follow the colon.
+    return lambda test: Prefix('"%s" is not a valid PNG picture: ' % path(test))
+
+
+# --- what the cases put into the data directory ----------------------------------------
+
+def links(content):
+    return lambda test: test.x.write("links.dat", content)
+
+
+def options(content):
+    return lambda test: test.x.write("option.cfg", content)
+
+
+def replaced(name, kind):
+    return lambda test: replace_with(os.path.join(test.x.data, name), kind)
+
+
+def with_skin(name=None, content=None, kind=None):
+    """A complete skin made active, with one of its files given other content or replaced."""
+    def arrange(test):
+        folder = test.x.make_skin("skin")
+        test.x.write("skin.dat", folder.encode() + b"\r\n")
+        if kind:
+            replace_with(os.path.join(folder, name), kind)
+        elif name:
+            test.x.write(os.path.join("skin", name), content)
+    return arrange
+
+
+def link_targets(test):
+    """Links to things whose icon look-up must not read them: a FIFO (also one named like a
+    desktop entry), an endless device, a link that loops."""
+    special = os.path.join(test.x.data, "special")
+    os.makedirs(special)
+    os.mkfifo(os.path.join(special, "pipe"))
+    os.mkfifo(os.path.join(special, "pipe.desktop"))
+    os.symlink("/dev/zero", os.path.join(special, "zero.desktop"))
+    os.symlink("loop", os.path.join(special, "loop"))
+    lines = [os.path.join(special, name) for name in ("pipe", "pipe.desktop", "zero.desktop", "loop")]
+    test.x.write("links.dat", "".join(line + "\r\n" for line in lines + ["/dev/zero"]))
+
+
+PICTURE = png(238, 63, (90, 90, 90))
+
+
+def claiming(picture, width, height):
+    """The picture with a header that claims another size; its checksum is made right, so
+    only the size gives it away."""
+    header = b"IHDR" + struct.pack(">II", width, height) + picture[24:29]
+    return picture[:12] + header + struct.pack(">I", zlib.crc32(header)) + picture[33:]
+
+
+INVALID_NUMBER = lambda test: "Invalid numeric input."
+ACCESS_DENIED = lambda test: "File access denied."
+
+# label, arrangement, expected error (None for none), (top, tiles) or None for any bar
+CASES = [
+    # links.dat
+    ("10,000 links: the first 51 get tiles", links(b"".join(b"/tmp/link%05d\r\n" % i for i in range(10000))),
+     None, tiles(51)),
+    ("a 5 MB line", links(b"/tmp/" + b"x" * (5 * MB) + b"\r\n/usr\r\n"), None, tiles(2)),
+    ("a NUL ends the text", links(b"/tmp\r\n/us\0r\r\n/etc\r\n"), None, tiles(2)),
+    ("invalid UTF-8", links(b"/tmp/\xff\xfe\xc3(\r\n/usr/\xed\xa0\x80\x80\r\n\xc0\xaf\r\n"), None, tiles(3)),
+    ("CRs alone end lines", links(b"/tmp\r/etc\r/usr\r"), None, tiles(3)),
+    ("nothing but CRs", links(b"\r" * 5000), None, None),
+    ("links to a FIFO, a device and a loop", link_targets, None, tiles(5)),
+    # option.cfg
+    ("largest numbers", options(b"2147483647 2147483647 2147483647"), None, tiles(1)),
+    ("a number past 32 bits", options(b"255 2147483648 400"), INVALID_NUMBER, NO_TILES),
+    ("a 40-digit number", options(b"255 3000 " + b"9" * 40), INVALID_NUMBER, NO_TILES),
+    ("hex past 32 bits", options(b"255 $100000000 400"), INVALID_NUMBER, NO_TILES),
+    ("signs", options(b"+255 -1 -0"), None, tiles(1)),
+    ("a double sign", options(b"255 --3000 400"), INVALID_NUMBER, NO_TILES),
+    ("a sign alone", options(b"255 + 400"), INVALID_NUMBER, NO_TILES),
+    ("hex forms", options(b"$FF 0xBB8 x190 X1 $FFFFFFFF -$80000000"), None, tiles(1)),
+    ("hex prefix without digits", options(b"255 0x 400"), INVALID_NUMBER, NO_TILES),
+    ("a 33-character run of digits splits in two",
+     options(b"0" * 32 + b"5 3000 400"), None, tiles(1)),
+    ("a 33-character run of letters", options(b"a" * 33), INVALID_NUMBER, NO_TILES),
+    ("a 33-digit number whose first 32 digits overflow", options(b"1" * 33), INVALID_NUMBER, NO_TILES),
+    ("code 26 ends the file", options(b"255 3000 400\x1agarbage here"), None, tiles(1)),
+    ("code 26 first", options(b"\x1a255 3000 400"), None, tiles(1)),
+    ("control characters separate values", options(b"\x01255\x1f3000\t\v\f400\x00"), None, tiles(1)),
+    ("code 127 is no separator", options(b"255\x7f3000 400"), INVALID_NUMBER, NO_TILES),
+    # the skin folder
+    ("a truncated left.png", with_skin("left.png", PICTURE[:100]), not_png(skin_path("left.png")), EARLY),
+    ("main.png cut inside its data", with_skin("main.png", png(22, 63, (1, 2, 3))[:-30]),
+     not_png(skin_path("main.png")), EARLY),
+    ("right.png that is text", with_skin("right.png", b"this is no picture\r\n"),
+     not_png(skin_path("right.png")), EARLY),
+    ("an empty left.png", with_skin("left.png", b""), not_png(skin_path("left.png")), EARLY),
+    ("a PNG claiming 40000 x 40000 pixels", with_skin("left.png", claiming(PICTURE, 40000, 40000)),
+     not_png(skin_path("left.png")), EARLY),
+    ("layot.dat of 6 lines", with_skin("layot.dat", b"t\r\ntrue\r\n11\r\n50\r\n7\r\n16777215\r\n"),
+     lambda test: "List index out of bounds (6)", EARLY),
+    ("layot.dat with text for a number", with_skin("layot.dat", b"t\r\ntrue\r\neleven\r\n50\r\n7\r\n0\r\nx\r\n"),
+     lambda test: "'eleven' is not a valid integer value.", EARLY),
+    ("color.dat with text", with_skin("color.dat", b"dark blue\r\n" * 24),
+     lambda test: "'dark blue' is not a valid integer value.", EARLY),
+    ("a skin whose color.dat is a FIFO is not complete", with_skin("color.dat", kind="fifo"), None, tiles(1)),
+    ("a skin whose left.png leads to /dev/zero is not complete", with_skin("left.png", kind="/dev/zero"),
+     None, tiles(1)),
+    # data files that are no files
+    ("links.dat a folder", replaced("links.dat", "folder"),
+     cannot_open(data_path("links.dat"), "Is a directory"), NO_TILES),
+    ("links.dat leading to /dev/zero", replaced("links.dat", "/dev/zero"),
+     cannot_open(data_path("links.dat"), "Not a regular file"), NO_TILES),
+    ("links.dat a FIFO", replaced("links.dat", "fifo"),
+     cannot_open(data_path("links.dat"), "Not a regular file"), NO_TILES),
+    ("option.cfg a folder", replaced("option.cfg", "folder"), ACCESS_DENIED, NO_TILES),
+    ("option.cfg leading to /dev/zero", replaced("option.cfg", "/dev/zero"), ACCESS_DENIED, NO_TILES),
+    ("option.cfg a FIFO", replaced("option.cfg", "fifo"), ACCESS_DENIED, NO_TILES),
+    ("skin.dat a folder", replaced("skin.dat", "folder"),
+     cannot_open(data_path("skin.dat"), "Is a directory"), EARLY),
+    ("skin.dat leading to /dev/zero", replaced("skin.dat", "/dev/zero"),
+     cannot_open(data_path("skin.dat"), "Not a regular file"), EARLY),
+    ("skin.dat a FIFO", replaced("skin.dat", "fifo"),
+     cannot_open(data_path("skin.dat"), "Not a regular file"), EARLY),
+]
+
+
+class HostileFiles(SharedSessionTest):
+    def test_program_survives_and_reports(self):
+        for label, arrange, error, outcome in CASES:
+            with self.subTest(label):
+                self.fresh_files()
+                arrange(self)
+                before = snapshot(self.x.data)
+                self.x.launch(expect_panel=False)
+
+                if error:
+                    self.assertEqual(self.x.dismiss_error_boxes(1), 1,
+                                     "no error box; stderr: " + self.x.stderr())
+                panel = self.assert_running_with_panel(
+                    None if outcome is None else BAR + STEP * outcome[1])
+                if outcome:
+                    self.assertEqual(panel["y"], outcome[0], "how far start-up got")
+                lines = self.x.error_lines()
+                expected = error(self) if error else None
+                if isinstance(expected, Prefix):
+                    self.assertEqual(len(lines), 1, lines)
+                    self.assertTrue(lines[0].startswith("Trellane: " + expected), lines)
+                else:
+                    self.assertEqual(lines, ["Trellane: " + expected] if expected else [])
+
+                self.x.stop_program()
+                after = snapshot(self.x.data)
+                self.assertTrue(before == after, describe_difference(before, after))
