@@ -6,6 +6,7 @@ import os
 import shutil
 import stat
 import subprocess
+import threading
 import unittest
 
 import xsession
@@ -132,11 +133,19 @@ class SharedSessionTest(unittest.TestCase):
 
 def launch_as(x, prefix):
     """Starts the program like XSession.launch, with `prefix` (another user, a limit) in
-    front of it; waits for nothing."""
+    front of it; waits for nothing. Standard error goes through a pipe, so that a file-size
+    limit on the program does not also cut off what it reports."""
     x.stop_program()
     x.stderr_file = open(x.stderr_path, "wb")
     x.program = subprocess.Popen(prefix + [xsession.BINARY], env=x.env, stdout=subprocess.DEVNULL,
-                                 stderr=x.stderr_file)
+                                 stderr=subprocess.PIPE)
+
+    def copy(pipe):
+        with pipe, open(x.stderr_path, "ab", buffering=0) as out:
+            for chunk in iter(lambda: pipe.read1(65536), b""):
+                out.write(chunk)
+
+    threading.Thread(target=copy, args=(x.program.stderr,), daemon=True).start()
     return x.program
 
 

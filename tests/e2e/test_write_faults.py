@@ -1,0 +1,164 @@
+"""Writes that fail: a full disk, a file-size limit, a write-protected file, a write-protected
+data directory, and a data directory deleted while the program runs. Each command the user
+gives then reports the error, leaves the old file byte for byte and leaves nothing behind.
+
+The add command is driven the way a user adds a file: the switch icon's menu, "Добавить" ▸
+"Файл", a path typed into the open-file dialog. The delete command is the tile's menu
+"Удалить" after hovering the tile."""
+
+import os
+import shutil
+
+from faults import (AS_NOBODY, SharedSessionTest, describe_difference, fill_up, hand_to_nobody,
+                    launch_as, mount_tmpfs, snapshot, unmount)
+from xsession import wait_for
+
+BAR, STEP = 176, 50
+LINKS = b"/tmp\r\n/etc\r\n"
+CHOSEN = "/etc/hosts"  # a file every user can see, picked in the open-file dialog
+
+
+class Fault:
+    """How a case makes writing fail, and what the program says about it: `list_error` for
+    files written as string lists (links.dat, skin.dat), `text_error` for option.cfg."""
+
+    def __init__(self, label, list_reason=None, text_error=None, prefix=(), arrange=None,
+                 during=None, as_nobody=False):
+        self.label, self.list_reason, self.text_error = label, list_reason, text_error
+        self.prefix, self.arrange, self.during, self.as_nobody = list(prefix), arrange, during, as_nobody
+
+    def list_error(self, path):
+        if self.list_reason is None:
+            return 'Cannot open file "%s". No such file or directory.' % path
+        return 'Cannot create file "%s". %s.' % (path, self.list_reason)
+
+
+def full_disk(test, name):
+    reason = mount_tmpfs(test.x.data, 64)
+    if reason:
+        return "cannot mount a small tmpfs as the data directory (%s)" % reason
+    test.addCleanup(unmount, test.x.data)
+    test.lay_out_files()
+    fill_up(test.x.data)
+    return None
+
+
+def read_only_file(test, name):
+    hand_to_nobody(test.x.data)
+    os.chmod(os.path.join(test.x.data, name), 0o444)
+
+
+def read_only_folder(test, name):
+    hand_to_nobody(test.x.data)
+    os.chmod(test.x.data, 0o555)
+
+
+def delete_data_dir(test):
+    shutil.rmtree(test.x.data)
+
+
+FAULTS = [
+    Fault("full disk", "No space left on device", "Disk full.", arrange=full_disk),
+    # SIGXFSZ would end the program; it must turn into an error like a full disk.
+    Fault("file-size limit", "File too large", "Disk full.", prefix=["prlimit", "--fsize=1"]),
+    Fault("write-protected file", "Permission denied", "File access denied.", arrange=read_only_file,
+          as_nobody=True),
+    Fault("write-protected data directory", "Permission denied", "File access denied.",
+          arrange=read_only_folder, as_nobody=True),
+    Fault("data directory deleted", None, "Invalid filename.", during=delete_data_dir),
+]
+
+
+class WriteFaults(SharedSessionTest):
+    window_manager = True
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # The unprivileged user needs to reach its home, runtime folder and data directory.
+        os.chmod(cls.x.tmp, 0o755)
+        runtime = cls.x.env["XDG_RUNTIME_DIR"]
+        hand_to_nobody(cls.x.home, runtime)
+
+    def lay_out_files(self):
+        self.fresh_files(links=LINKS, options=b"255 60000 200")
+        hand_to_nobody(self.x.home)
+
+    # --- what the user does ------------------------------------------------------------
+
+    def reveal(self):
+        panel = self.x.panel()
+        self.x.move_pointer(640, 400)
+        self.x.move_pointer(panel["x"] + 90, 3)
+        shown = self.x.wait_panel(lambda p: p["y"] == 0, 5)
+        self.assertTrue(shown, "the bar did not slide down")
+        return shown
+
+    def menu_command(self, x, y, *keys):
+        """Right-clicks at (x, y), waits for the menu to be mapped, picks an item with the
+        keys and waits for the menu to go."""
+        before = {w["id"] for w in self.x.windows()}
+        self.x.move_pointer(x, y)
+        self.x.move_pointer(x + 1, y + 1)  # a motion event over the widget, not just a warp
+        self.x.click(3)
+        menu = wait_for(lambda: [w["id"] for w in self.x.windows() if w["id"] not in before], 5)
+        self.assertTrue(menu, "no menu appeared")
+        self.x.run("xdotool", "key", *keys)
+        self.assertTrue(wait_for(lambda: menu[0] not in {w["id"] for w in self.x.windows()}, 5))
+
+    def add_link(self, panel):
+        self.menu_command(panel["x"] + 111 + 2 * STEP + 15, 25, "Down", "Right", "Return")  # Добавить ▸ Файл
+        dialog = wait_for(lambda: [w for w in self.x.windows() if w["title"] != "Trellane"], 10)
+        self.assertTrue(dialog, "the open-file dialog did not appear")
+        dialog = str(dialog[0]["id"])
+        self.assertTrue(wait_for(lambda: self.x.run("xdotool", "getactivewindow").strip() == dialog, 5),
+                        "the open-file dialog did not get the focus")
+        self.x.run("xdotool", "type", "--delay", "10", CHOSEN)
+        self.x.run("xdotool", "key", "Return")
+
+    def delete_link(self, panel):
+        # The second tile: hovering it on the way makes it the current link.
+        self.menu_command(panel["x"] + 117 + STEP + 16, 27, "Down", "Return")  # Удалить
+
+    # --- one case ----------------------------------------------------------------------
+
+    def run_case(self, fault, command, name, error_of):
+        self.lay_out_files()
+        if fault.arrange:
+            skipped = fault.arrange(self, name)
+            if skipped:
+                self.skipTest(skipped)
+        before = snapshot(self.x.data)
+        prefix = (AS_NOBODY if fault.as_nobody else []) + fault.prefix
+        launch_as(self.x, prefix)
+        panel = self.assert_running_with_panel(BAR + 2 * STEP)
+        self.assertEqual(self.x.error_lines(), [], "start-up must succeed")
+        if fault.during:
+            fault.during(self)
+        command(self.reveal())
+
+        self.assertEqual(self.x.dismiss_error_boxes(1), 1, "no error box; stderr: " + self.x.stderr())
+        self.assert_running_with_panel(BAR + 2 * STEP)
+        path = os.path.join(self.x.data, name)
+        wait_for(self.x.error_lines)  # the line comes through a pipe
+        self.assertEqual(self.x.error_lines(), ["Trellane: " + error_of(fault, path)])
+        self.x.stop_program()
+        if fault.during is delete_data_dir:
+            self.assertFalse(os.path.lexists(self.x.data), "the data directory came back")
+        else:
+            after = snapshot(self.x.data)
+            self.assertTrue(before == after, describe_difference(before, after))
+
+    def each_fault(self, command, name, error_of):
+        for fault in FAULTS:
+            with self.subTest(fault.label):
+                try:
+                    self.run_case(fault, command, name, error_of)
+                finally:
+                    self.doCleanups()
+
+    def test_add_link(self):
+        self.each_fault(self.add_link, "links.dat", lambda fault, path: fault.list_error(path))
+
+    def test_delete_link(self):
+        self.each_fault(self.delete_link, "links.dat", lambda fault, path: fault.list_error(path))
