@@ -24,8 +24,8 @@ namespace dialogs {
 
 namespace {
 
-// The sample icon stands this far below the skin's icon top, as the bar's tiles do below
-// the bar's top edge in the preview's scale.
+// The preview's bar picture starts this far down the window, so the sample icon stands on it
+// where a link's icon stands on the bar.
 constexpr int kSampleIconBelowIconTop = 35;
 
 // Text is drawn in a dark slate rather than black: the window's colour key is the bar's

@@ -46,7 +46,8 @@ protected:
         picture.save(folder + QStringLiteral("/left.png"));
         picture.save(folder + QStringLiteral("/main.png"));
         picture.save(folder + QStringLiteral("/right.png"));
-        testsupport::writeFile(folder + QStringLiteral("/color.dat"), QByteArray("0\r\n").repeated(24));
+        testsupport::writeFile(folder + QStringLiteral("/color.dat"),
+                               QByteArray("0\r\n").repeated(24));
         testsupport::writeFile(folder + QStringLiteral("/layot.dat"), layot);
         return folder;
     }
@@ -104,7 +105,10 @@ TEST_F(SkinWindow, ReloadListsEveryLineAndSelectsTheLastRowEqualToTheActiveSkin)
     } cases[] = {
         {"listed twice, the later row wins", {amber, QString(), ocean, amber}, amber.toUtf8(), 3},
         {"letter case counts", {amber, ocean}, upper.toUtf8(), -1},
-        {"only line 0 of skin.dat counts", {amber, ocean}, ocean.toUtf8() + "\r\n" + amber.toUtf8(), 1},
+        {"only line 0 of skin.dat counts",
+         {amber, ocean},
+         ocean.toUtf8() + "\r\n" + amber.toUtf8(),
+         1},
         {"an empty line is a row and can be the active one", {QString(), ocean}, "", 0},
     };
     for (const auto& c : cases) {
@@ -241,8 +245,8 @@ TEST_F(SkinWindow, FailingPreviewKeepsTheStepsBeforeTheFailure)
         {"three lines", firstLines, QStringLiteral("List index out of bounds (4)"), Size},
         {"colour no integer", firstLines + "60\r\n9\r\nred\r\n",
          QStringLiteral("'red' is not a valid integer value."), Colour},
-        {"six lines", firstLines + "60\r\n9\r\n255\r\n", QStringLiteral("List index out of bounds (6)"),
-         Name},
+        {"six lines", firstLines + "60\r\n9\r\n255\r\n",
+         QStringLiteral("List index out of bounds (6)"), Name},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
