@@ -6,8 +6,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace platform {
+
+namespace {
+
+// QSettings reads every file it may take values from as soon as it is made: on a FIFO it
+// would wait for ever, on a device it could read without end. A key stored in such a
+// thing cannot be opened. Folders need no test: opening one fails at once.
+bool keyBlockedBySpecialFile(const QString& organisation, const QString& application)
+{
+    const QString names[] = {organisation + QLatin1Char('/') + application + QLatin1String(".conf"),
+                             organisation + QLatin1String(".conf")};
+    const QStringList folders =
+        QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    for (const QString& folder : folders) {
+        for (const QString& name : names) {
+            const QFileInfo info(folder + QLatin1Char('/') + name);
+            if (info.exists() && !info.isFile() && !info.isDir())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 UserRegistry::UserRegistry(QString organisation, QString application)
     : m_organisation(std::move(organisation)), m_application(std::move(application))
@@ -22,6 +46,8 @@ QString UserRegistry::location() const
 
 void UserRegistry::openKey() const
 {
+    if (keyBlockedBySpecialFile(m_organisation, m_application))
+        return;
     const QString file = location();
     // On Windows the location is a registry path, which QSettings creates on first write.
     if (!QDir::isAbsolutePath(file) || file.startsWith(QLatin1String("\\HKEY")))
@@ -36,6 +62,8 @@ void UserRegistry::openKey() const
 
 QString UserRegistry::readString(const QString& valueName) const
 {
+    if (keyBlockedBySpecialFile(m_organisation, m_application))
+        return QString();
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, m_organisation,
                              m_application);
     const QVariant value = settings.value(valueName);
