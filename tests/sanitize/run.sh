@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan, runs
+# the test suite under them with leak detection, then checks the real bar for leaks from its
+# start with 51 links to its close. Exits non-zero on any failed test or sanitizer report.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$root/tests/sanitize"
+build="$root/build-asan"
+jobs="$(nproc)"
+
+# Every report goes to a file of its own (<prefix>.<pid>) as well as failing its process:
+# a program that the end-to-end suites start and then stop would otherwise have its report
+# read by no one.
+logs="$build/sanitizer-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:log_path=$logs/asan"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$logs/ubsan"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELLANE_SANITIZE=ON \
+    -DTRELLANE_BUILD_TESTS=ON >/dev/null
+# The build itself runs the test programs to list their tests, so the options above apply.
+cmake --build "$build" -j "$jobs"
+
+status=0
+# The cross-compiler checks build Windows sources and run none of ours: nothing to sanitize.
+(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600 -E '^(windows_build|volume_mingw)_') ||
+    status=1
+
+TRELLANE_BINARY="$build/app/Trellane" python3 "$here/leak_check.py" || status=1
+
+reports=("$logs"/*)
+if [[ -e "${reports[0]}" ]]; then
+    echo "Sanitizer reports:" >&2
+    for report in "${reports[@]}"; do
+        echo "--- $report" >&2
+        cat "$report" >&2
+    done
+    status=1
+fi
+
+if ((status == 0)); then
+    echo "Sanitizers: no report"
+fi
+exit "$status"
