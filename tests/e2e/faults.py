@@ -81,6 +81,11 @@ def replace_with(path, kind):
         raise ValueError(kind)
 
 
+def settings_store(x):
+    """The file that stands in for the registry key naming the data directory."""
+    return os.path.join(x.home, ".config", "Vorskar", "Trellane.conf")
+
+
 def clear_folder(folder):
     """Empties a folder, whatever its entries are and whatever modes they have."""
     if not os.path.isdir(folder):
@@ -119,6 +124,10 @@ class SharedSessionTest(unittest.TestCase):
         keyword arguments override the standard content."""
         self.x.stop_program()
         clear_folder(self.x.data)
+        # A case may have put something else where the settings store's file belongs.
+        store = settings_store(self.x)
+        if os.path.lexists(store) and (os.path.islink(store) or not os.path.isfile(store)):
+            shutil.rmtree(store) if os.path.isdir(store) and not os.path.islink(store) else os.remove(store)
         files.setdefault("links", b"/tmp\r\n")
         self.x.standard_files(**files)
 
@@ -131,13 +140,13 @@ class SharedSessionTest(unittest.TestCase):
         return panel
 
 
-def launch_as(x, prefix):
+def launch_as(x, prefix, env=None):
     """Starts the program like XSession.launch, with `prefix` (another user, a limit) in
     front of it; waits for nothing. Standard error goes through a pipe, so that a file-size
     limit on the program does not also cut off what it reports."""
     x.stop_program()
     x.stderr_file = open(x.stderr_path, "wb")
-    x.program = subprocess.Popen(prefix + [xsession.BINARY], env=x.env, stdout=subprocess.DEVNULL,
+    x.program = subprocess.Popen(prefix + [xsession.BINARY], env=env or x.env, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.PIPE)
 
     def copy(pipe):

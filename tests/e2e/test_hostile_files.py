@@ -6,7 +6,7 @@ import os
 import struct
 import zlib
 
-from faults import SharedSessionTest, describe_difference, replace_with, snapshot
+from faults import SharedSessionTest, describe_difference, replace_with, settings_store, snapshot
 from xsession import png
 
 BAR, STEP = 176, 50  # the bar's design width; each link widens it by the default tile step
@@ -58,6 +58,10 @@ def options(content):
 
 def replaced(name, kind):
     return lambda test: replace_with(os.path.join(test.x.data, name), kind)
+
+
+def store_replaced(kind):
+    return lambda test: replace_with(settings_store(test.x), kind)
 
 
 def with_skin(name=None, content=None, kind=None):
@@ -161,6 +165,12 @@ CASES = [
      cannot_open(data_path("skin.dat"), "Not a regular file"), EARLY),
     ("skin.dat a FIFO", replaced("skin.dat", "fifo"),
      cannot_open(data_path("skin.dat"), "Not a regular file"), EARLY),
+    # what names the data directory: a key that cannot be opened gives an empty one, so the
+    # first file is looked for in the root folder
+    ("the settings store a FIFO", store_replaced("fifo"),
+     cannot_open(lambda test: "/skin.dat", "No such file or directory"), EARLY),
+    ("the settings store a folder", store_replaced("folder"),
+     cannot_open(lambda test: "/skin.dat", "No such file or directory"), EARLY),
 ]
 
 

@@ -75,14 +75,26 @@ class WriteFaults(SharedSessionTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        # The unprivileged user needs to reach its home, runtime folder and data directory.
+        # The unprivileged user needs to reach its home, a runtime folder of its own and the
+        # data directory.
         os.chmod(cls.x.tmp, 0o755)
-        runtime = cls.x.env["XDG_RUNTIME_DIR"]
+        runtime = os.path.join(cls.x.tmp, "runtime-nobody")
+        os.mkdir(runtime, 0o700)
         hand_to_nobody(cls.x.home, runtime)
+        cls.nobody_env = dict(cls.x.env, XDG_RUNTIME_DIR=runtime)
 
     def lay_out_files(self):
-        self.fresh_files(links=LINKS, options=b"255 60000 200")
+        # skin.dat names the catalogue's one row, which the skin window then selects; its
+        # second line would be gone after a save that succeeded.
+        self.fresh_files(links=LINKS, options=b"255 60000 200", skin=b"/no/skin\r\nsecond line\r\n")
+        self.x.write("skins.dat", b"/no/skin\r\n")
         hand_to_nobody(self.x.home)
+
+    def strike(self):
+        """Brings on a fault that strikes while the program runs, once the command is under way."""
+        during, self.during = self.during, None
+        if during:
+            during(self)
 
     # --- what the user does ------------------------------------------------------------
 
@@ -107,6 +119,7 @@ class WriteFaults(SharedSessionTest):
         self.assertTrue(wait_for(lambda: menu[0] not in {w["id"] for w in self.x.windows()}, 5))
 
     def add_link(self, panel):
+        self.strike()
         self.menu_command(panel["x"] + 111 + 2 * STEP + 15, 25, "Down", "Right", "Return")  # Добавить ▸ Файл
         dialog = wait_for(lambda: [w for w in self.x.windows() if w["title"] != "Trellane"], 10)
         self.assertTrue(dialog, "the open-file dialog did not appear")
@@ -117,8 +130,21 @@ class WriteFaults(SharedSessionTest):
         self.x.run("xdotool", "key", "Return")
 
     def delete_link(self, panel):
+        self.strike()
         # The second tile: hovering it on the way makes it the current link.
         self.menu_command(panel["x"] + 117 + STEP + 16, 27, "Down", "Return")  # Удалить
+
+    def save_skin(self, panel):
+        self.menu_command(panel["x"] + 111 + 2 * STEP + 15, 25, "Down", "Down", "Down", "Return")  # Оформление
+        window = wait_for(self.skin_window, 10)
+        self.assertTrue(window, "the skin window did not open")
+        self.strike()
+        # "Сохранить"; one xdotool call, so that the click follows the motion.
+        self.x.run("xdotool", "mousemove", str(window["x"] + 20 + 37), str(window["y"] + 145 + 12),
+                   "click", "1")
+
+    def skin_window(self):
+        return next((w for w in self.x.windows() if w["title"] == "Скин"), None)
 
     # --- one case ----------------------------------------------------------------------
 
@@ -129,12 +155,13 @@ class WriteFaults(SharedSessionTest):
             if skipped:
                 self.skipTest(skipped)
         before = snapshot(self.x.data)
-        prefix = (AS_NOBODY if fault.as_nobody else []) + fault.prefix
-        launch_as(self.x, prefix)
+        if fault.as_nobody:
+            launch_as(self.x, AS_NOBODY + fault.prefix, self.nobody_env)
+        else:
+            launch_as(self.x, fault.prefix)
         panel = self.assert_running_with_panel(BAR + 2 * STEP)
         self.assertEqual(self.x.error_lines(), [], "start-up must succeed")
-        if fault.during:
-            fault.during(self)
+        self.during = fault.during
         command(self.reveal())
 
         self.assertEqual(self.x.dismiss_error_boxes(1), 1, "no error box; stderr: " + self.x.stderr())
@@ -162,3 +189,7 @@ class WriteFaults(SharedSessionTest):
 
     def test_delete_link(self):
         self.each_fault(self.delete_link, "links.dat", lambda fault, path: fault.list_error(path))
+
+    def test_save_active_skin(self):
+        self.each_fault(self.save_skin, "skin.dat", lambda fault, path: fault.list_error(path))
+
