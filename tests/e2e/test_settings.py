@@ -1,0 +1,75 @@
+"""The settings window on a real X server with a window manager: opened from the bar's menu,
+holding the bar down while it is open, and sliding it up when it closes."""
+
+import os
+
+from xsession import SessionTest, wait_for
+
+STRIP_Y = 3  # a row of the bar's strip left on the screen
+HOLD_MS = 2500
+
+
+class SettingsWindow(SessionTest):
+    window_manager = True
+
+    def setUp(self):
+        super().setUp()
+        skin = self.x.make_skin()
+        self.x.standard_files(options=b"255 %d 200" % HOLD_MS, skin=skin.encode() + b"\r\n")
+        self.x.launch()
+        self.bar = self.x.wait_panel(lambda p: p["y"] == -55)
+        self.assertTrue(self.bar, "the bar did not settle above the screen")
+
+    def settings_window(self):
+        for info in self.x.windows():
+            if info["title"] == "Настройки":
+                return info
+        return None
+
+    def open_from_menu(self):
+        left = self.bar["x"]
+        self.x.move_pointer(640, 300)
+        self.x.move_pointer(left + 90, STRIP_Y)
+        self.assertTrue(self.x.wait_panel(lambda p: p["y"] == 0, 5), "the bar did not slide down")
+        # The switch icon's menu: "Добавить", "Выключить", "Оформление", "Настройки", "Закрыть".
+        self.x.move_pointer(left + 111 + 15, 25)
+        self.x.click(3)
+        self.x.run("xdotool", "sleep", "0.3", "key", "Down", "Down", "Down", "Down", "Return")
+        window = wait_for(self.settings_window, 5)
+        self.assertTrue(window, "the settings window did not open; stderr: " + self.x.stderr())
+        return window
+
+    def test_window_holds_the_bar_down_and_closing_slides_it_up(self):
+        window = self.open_from_menu()
+        self.assertEqual((window["width"], window["height"]), (238, 271))
+
+        # Typing into the response-time box goes to the file at once.
+        self.x.move_pointer(window["x"] + 100, window["y"] + 160)
+        self.x.click()
+        self.x.run("xdotool", "key", "--clearmodifiers", "ctrl+a", "type", "--delay", "50", "900")
+        self.assertTrue(wait_for(lambda: self.x.read("option.cfg") == b"255 %d 900" % HOLD_MS, 5),
+                        "option.cfg holds %r" % self.x.read("option.cfg"))
+
+        # Well past the hold time, with the pointer away from the bar, it stays down.
+        self.x.move_pointer(640, 700)
+        self.assertFalse(self.x.wait_panel(lambda p: p["y"] != 0, timeout=HOLD_MS / 1000 + 1),
+                         "the bar slid up while the settings window was open")
+        self.save_screenshot(window)
+
+        self.x.run("xdotool", "windowactivate", "--sync", str(window["id"]))
+        self.x.run("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.assertTrue(wait_for(lambda: not self.settings_window(), 5), "the window did not close")
+        self.assertTrue(self.x.wait_panel(lambda p: p["y"] == -55, 3),
+                        "closing the window did not slide the bar up")
+        self.assertEqual(self.x.error_lines(), [])
+
+    def save_screenshot(self, window):
+        """Keeps a picture of the open window where TRELLANE_E2E_SHOTS names a folder."""
+        folder = os.environ.get("TRELLANE_E2E_SHOTS")
+        if not folder:
+            return
+        os.makedirs(folder, exist_ok=True)
+        target = os.path.join(folder, "settings-window.png")
+        self.x.run("import", "-window", "root", "-crop",
+                   "%dx%d+%d+%d" % (window["width"] + 40, window["height"] + 60,
+                                    window["x"] - 20, window["y"] - 40), target)
