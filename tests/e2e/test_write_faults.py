@@ -143,6 +143,26 @@ class WriteFaults(SharedSessionTest):
         self.x.run("xdotool", "mousemove", str(window["x"] + 20 + 37), str(window["y"] + 145 + 12),
                    "click", "1")
 
+    def save_settings(self, panel):
+        """Opens the settings window, then types a new hold time, which is saved at once.
+        Opening saves too, as the window's controls take the file's values: a fault that is
+        there from the start makes that save fail first. Returns how many errors the opening
+        reported."""
+        self.menu_command(panel["x"] + 111 + 2 * STEP + 15, 25, "Down", "Down", "Down", "Down",
+                          "Return")  # Настройки
+        window = wait_for(self.settings_window, 10)
+        self.assertTrue(window, "the settings window did not open")
+        opening = 0 if self.during else self.x.dismiss_error_boxes(1)
+        self.strike()
+        # The hold-time box, all of its text replaced by one digit: one change, one save.
+        self.x.run("xdotool", "mousemove", str(window["x"] + 50 + 50), str(window["y"] + 85 + 10),
+                   "click", "1")
+        self.x.run("xdotool", "key", "--clearmodifiers", "ctrl+a", "5")
+        return opening
+
+    def settings_window(self):
+        return next((w for w in self.x.windows() if w["title"] == "Настройки"), None)
+
     def skin_window(self):
         return next((w for w in self.x.windows() if w["title"] == "Скин"), None)
 
@@ -162,13 +182,14 @@ class WriteFaults(SharedSessionTest):
         panel = self.assert_running_with_panel(BAR + 2 * STEP)
         self.assertEqual(self.x.error_lines(), [], "start-up must succeed")
         self.during = fault.during
-        command(self.reveal())
+        earlier = command(self.reveal()) or 0
 
         self.assertEqual(self.x.dismiss_error_boxes(1), 1, "no error box; stderr: " + self.x.stderr())
         self.assert_running_with_panel(BAR + 2 * STEP)
         path = os.path.join(self.x.data, name)
-        wait_for(self.x.error_lines)  # the line comes through a pipe
-        self.assertEqual(self.x.error_lines(), ["Trellane: " + error_of(fault, path)])
+        expected = ["Trellane: " + error_of(fault, path)] * (earlier + 1)
+        wait_for(lambda: len(self.x.error_lines()) >= len(expected))  # lines come through a pipe
+        self.assertEqual(self.x.error_lines(), expected)
         self.x.stop_program()
         if fault.during is delete_data_dir:
             self.assertFalse(os.path.lexists(self.x.data), "the data directory came back")
@@ -189,6 +210,9 @@ class WriteFaults(SharedSessionTest):
 
     def test_delete_link(self):
         self.each_fault(self.delete_link, "links.dat", lambda fault, path: fault.list_error(path))
+
+    def test_save_settings(self):
+        self.each_fault(self.save_settings, "option.cfg", lambda fault, path: fault.text_error)
 
     def test_save_active_skin(self):
         self.each_fault(self.save_skin, "skin.dat", lambda fault, path: fault.list_error(path))
