@@ -2,9 +2,11 @@
 data directory, and a data directory deleted while the program runs. Each command the user
 gives then reports the error, leaves the old file byte for byte and leaves nothing behind.
 
-The add command is driven the way a user adds a file: the switch icon's menu, "Добавить" ▸
-"Файл", a path typed into the open-file dialog. The delete command is the tile's menu
-"Удалить" after hovering the tile."""
+Each command is driven the way a user gives it. Adding: the switch icon's menu, "Добавить" ▸
+"Файл", a path typed into the open-file dialog (the folder chooser ends in the same add
+handler, and its tree is harder to steer). Deleting: the tile's menu "Удалить" after hovering
+the tile. Settings: the menu's "Настройки", then a new hold time typed. Skin: the menu's
+"Оформление", then "Сохранить" with the active skin's row selected."""
 
 import os
 import shutil
@@ -179,7 +181,7 @@ class WriteFaults(SharedSessionTest):
             launch_as(self.x, AS_NOBODY + fault.prefix, self.nobody_env)
         else:
             launch_as(self.x, fault.prefix)
-        panel = self.assert_running_with_panel(BAR + 2 * STEP)
+        self.assert_running_with_panel(BAR + 2 * STEP)
         self.assertEqual(self.x.error_lines(), [], "start-up must succeed")
         self.during = fault.during
         earlier = command(self.reveal()) or 0
