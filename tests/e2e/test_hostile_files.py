@@ -10,16 +10,17 @@ from faults import SharedSessionTest, describe_difference, replace_with, setting
 from xsession import png
 
 BAR, STEP = 176, 50  # the bar's design width; each link widens it by the default tile step
-DESIGN_TOP, HIDDEN_TOP = 613, -55
+DESIGN_LEFT, SCREEN_WIDTH = 319, 1280
 MB = 1024 * 1024
 
-# How far start-up got: an early step that fails leaves the bar at its design place; a
-# later one leaves it centred above the screen, with the tiles made so far.
-EARLY = (DESIGN_TOP, 0)
+# How far start-up got, told by the bar's left edge and its tiles: a step that fails before
+# the bar is centred leaves it at its design place; a later one leaves it centred, with the
+# tiles made so far. (Its top is no witness: the hold timer may slide it while a box is up.)
+EARLY = (DESIGN_LEFT, 0)
 
 
 def tiles(n):
-    return (HIDDEN_TOP, n)
+    return ((SCREEN_WIDTH - BAR - STEP * n) // 2, n)
 
 
 NO_TILES = tiles(0)
@@ -102,7 +103,7 @@ def claiming(picture, width, height):
 INVALID_NUMBER = lambda test: "Invalid numeric input."
 ACCESS_DENIED = lambda test: "File access denied."
 
-# label, arrangement, expected error (None for none), (top, tiles) or None for any bar
+# label, arrangement, expected error (None for none), (left, tiles) or None for any bar
 CASES = [
     # links.dat
     ("10,000 links: the first 51 get tiles", links(b"".join(b"/tmp/link%05d\r\n" % i for i in range(10000))),
@@ -189,7 +190,7 @@ class HostileFiles(SharedSessionTest):
                 panel = self.assert_running_with_panel(
                     None if outcome is None else BAR + STEP * outcome[1])
                 if outcome:
-                    self.assertEqual(panel["y"], outcome[0], "how far start-up got")
+                    self.assertEqual(panel["x"], outcome[0], "how far start-up got")
                 lines = self.x.error_lines()
                 expected = error(self) if error else None
                 if isinstance(expected, Prefix):
