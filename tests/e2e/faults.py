@@ -199,7 +199,3 @@ def fill_up(folder):
                 f.write(b"\0")
         except OSError:
             pass
-
-
-def wait_exit(process, timeout=10):
-    return wait_for(lambda: process.poll() is not None, timeout)
