@@ -18,6 +18,7 @@ class QMenu;
 
 namespace platform {
 class FileIcons;
+class PointerMotionWatch;
 class Shell;
 class TCheckBox;
 class TImage;
@@ -141,6 +142,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createDesign();
@@ -149,12 +152,18 @@ private:
     void applyOptions();
     void loadLinks();
     void restartHoldTime();
+    void placeAt(int left, int top);
+    void pollHotZone();
+    void wakeHotZonePoll();
+    void updateTimerIdling();
     bool executeOpenDialog();
     void refreshLevelDisplay();
     void scheduleShapeUpdate();
     void setAlphaBlend(bool on, int value);
 
     std::unique_ptr<platform::FileIcons> m_icons;
+    std::unique_ptr<platform::PointerMotionWatch> m_pointerWatch;
+    bool m_pointerInHotZone = false;
     QColor m_color;
     bool m_alphaBlend = false;
     int m_alphaBlendValue = 255;

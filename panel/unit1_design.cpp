@@ -4,6 +4,7 @@
 #include "platform/colorkey.h"
 #include "platform/errorreport.h"
 #include "platform/fileicons.h"
+#include "platform/pointerwatch.h"
 #include "platform/shell.h"
 #include "platform/tedit.h"
 #include "platform/timage.h"
@@ -17,7 +18,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 
 namespace panel {
@@ -46,8 +49,7 @@ QFont fontOfHeight(const QString& family, int pixels)
 }
 
 // Runs a handler from the event loop: an error it raises is shown, and the program goes on.
-template <typename Handler>
-auto handler(Handler h)
+template <typename Handler> auto handler(Handler h)
 {
     return [h](auto&&...) { platform::guarded(h); };
 }
@@ -55,8 +57,9 @@ auto handler(Handler h)
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      shell(&platform::systemShell()), m_icons(std::make_unique<platform::FileIcons>())
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), shell(&platform::systemShell()),
+      m_icons(std::make_unique<platform::FileIcons>()),
+      m_pointerWatch(std::make_unique<platform::PointerMotionWatch>())
 {
     VolumeControl1 = new volume::TVolumeControl(this, std::move(soundDevices));
     setWindowTitle(QStringLiteral("Trellane"));
@@ -66,6 +69,11 @@ TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
     setColor(QColor(192, 192, 192)); // silver until the hourly colour comes
     createMenus();
     createDesign();
+    m_pointerWatch->onMoved = [this] { wakeHotZonePoll(); };
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        connect(primary, &QScreen::geometryChanged, this, [this] { wakeHotZonePoll(); });
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this] { wakeHotZonePoll(); });
+    updateTimerIdling();
 }
 
 TForm1::~TForm1() = default;
@@ -123,7 +131,7 @@ void TForm1::createDesign()
     Timer1 = new platform::TTimer(this, kHoldTime);
     Timer1->onTimer = [this](QObject* s) { Timer1Timer(s); };
     Timer2 = new platform::TTimer(this, kResponseTime);
-    Timer2->onTimer = [this](QObject* s) { Timer2Timer(s); };
+    Timer2->onTimer = [this](QObject*) { pollHotZone(); };
     Timer3 = new platform::TTimer(this, kHourlyColourInterval);
     Timer3->onTimer = [this](QObject* s) { Timer3Timer(s); };
 }
@@ -151,7 +159,9 @@ void TForm1::createMenus()
         {N7, &TForm1::N7Click},           {N6, &TForm1::N6Click}, {N2, &TForm1::N2Click},
         {N3, &TForm1::N3Click},
     };
-    for (const auto& [action, command] : commands) {
+    for (const auto& entry : commands) {
+        QAction* action = entry.first;
+        const auto command = entry.second;
         connect(action, &QAction::triggered, this,
                 handler([this, action, command] { (this->*command)(action); }));
     }
@@ -159,7 +169,31 @@ void TForm1::createMenus()
 
 void TForm1::setTop(int top)
 {
-    move(x(), top);
+    placeAt(x(), top);
+}
+
+void TForm1::placeAt(int left, int top)
+{
+    move(left, top);
+    updateTimerIdling();
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    updateTimerIdling();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    wakeHotZonePoll(); // a wider bar has a wider hot zone
+}
+
+void TForm1::updateTimerIdling()
+{
+    // The hold timer's ticks slide a bar up; while it is hidden they change nothing.
+    Timer1->setIdle(y() <= HiddenTop);
 }
 
 void TForm1::setColor(const QColor& color)

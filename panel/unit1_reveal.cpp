@@ -3,6 +3,7 @@
 
 #include "panel/geometry.h"
 #include "panel/slide.h"
+#include "platform/pointerwatch.h"
 #include "platform/screen.h"
 #include "platform/tedit.h"
 #include "platform/timage.h"
@@ -21,11 +22,11 @@ namespace {
 // next pause; no other event is handled while a slide runs.
 class WindowSlide final : public SlideTarget {
 public:
-    explicit WindowSlide(QWidget& window) : m_window(window) {}
-    int top() const override { return m_window.y(); }
+    explicit WindowSlide(TForm1& window) : m_window(window) {}
+    int top() const override { return m_window.Top(); }
     void setTop(int top) override
     {
-        m_window.move(m_window.x(), top);
+        m_window.setTop(top);
         m_window.repaint();
     }
     void pause(std::chrono::milliseconds duration) override
@@ -34,15 +35,37 @@ public:
     }
 
 private:
-    QWidget& m_window;
+    TForm1& m_window;
 };
 
 } // namespace
 
 void TForm1::Timer2Timer(QObject*)
 {
-    if (hotZone(platform::screenWidth(), width()).contains(platform::cursorPos()))
+    m_pointerInHotZone = hotZone(platform::screenWidth(), width()).contains(platform::cursorPos());
+    if (m_pointerInHotZone)
         FormShow(this);
+}
+
+void TForm1::pollHotZone()
+{
+    // Watching for movement before asking where the pointer is leaves no gap in which a
+    // movement could go unnoticed.
+    m_pointerWatch->arm();
+    Timer2Timer(Timer2);
+    if (m_pointerInHotZone || !m_pointerWatch->available()) {
+        // A pointer resting in the hot zone brings the bar to the front at every tick.
+        m_pointerWatch->disarm();
+        return;
+    }
+    // Until the pointer moves, every tick would find it where it is now: outside.
+    Timer2->setIdle(true);
+}
+
+void TForm1::wakeHotZonePoll()
+{
+    m_pointerWatch->disarm();
+    Timer2->setIdle(false);
 }
 
 void TForm1::FormShow(QObject*)

@@ -56,7 +56,7 @@ void TForm1::loadLinks()
 
 void TForm1::CenterPanel()
 {
-    move(centeredLeft(platform::screenWidth(), width()), HiddenTop);
+    placeAt(centeredLeft(platform::screenWidth(), width()), HiddenTop);
 }
 
 void TForm1::MakeLinkTile(const QString& path)

@@ -32,6 +32,15 @@ TVolumeControl::TVolumeControl(QObject* owner, std::unique_ptr<VolumeDevices> de
     FTimer = new platform::TTimer(this, defaultInterval);
     FTimer->onTimer = [this](QObject* sender) { UpdateTrackBars(sender); };
     FindDevices();
+    updatePolling();
+}
+
+void TVolumeControl::updatePolling()
+{
+    // A tick without a linked bar does nothing; the timer sleeps until a bar is linked.
+    const bool anyLinked =
+        std::any_of(FTrackBars.begin(), FTrackBars.end(), [](auto* bar) { return bar != nullptr; });
+    FTimer->setIdle(!anyLinked);
 }
 
 TVolumeControl::~TVolumeControl()
@@ -63,6 +72,7 @@ void TVolumeControl::Notification(QObject* component, Operation operation)
         if (bar == component)
             bar = nullptr;
     }
+    updatePolling();
 }
 
 void TVolumeControl::FindDevices()
@@ -112,6 +122,7 @@ void TVolumeControl::SetTrackBar(int index, platform::TTrackBar* bar)
     if (bar)
         connect(bar, &QObject::destroyed, this, &TVolumeControl::barDestroyed,
                 Qt::UniqueConnection);
+    updatePolling();
     UpdateTrackBars(this);
 }
 

@@ -67,6 +67,7 @@ private:
     void FindDevices();
 
     bool isLinked(const platform::TTrackBar* bar) const;
+    void updatePolling();
     void barDestroyed(QObject* bar);
 
     std::unique_ptr<VolumeDevices> m_devices;

@@ -46,6 +46,18 @@ class Reveal(SessionTest):
         self.assertFalse(self.on_top(panel["id"]))
         self.assertNotIn("_NET_WM_STATE_ABOVE", self.x.run("xprop", "-id", str(panel["id"]), "_NET_WM_STATE"))
 
+    def test_pointer_resting_at_the_edge_keeps_bringing_it_in_front(self):
+        panel = self.start_bar(options=b"255 3000 200")
+        cover = self.cover_top_with_window()
+        self.x.move_pointer(640, 1)
+        self.assertTrue(wait_for(lambda: self.on_top(panel["id"]), 5))
+        # The pointer stays put; another window comes to the front by other means.
+        for _ in range(2):
+            self.x.run("xdotool", "windowraise", str(cover))
+            self.assertTrue(wait_for(lambda: self.on_top(cover), 5))
+            self.assertTrue(wait_for(lambda: self.on_top(panel["id"]), 5),
+                            "a pointer resting in the hot zone must raise the bar at the next poll")
+
     def test_strip_slides_down_and_hold_time_slides_up(self):
         self.start_bar(options=b"255 1500 200")
         self.x.move_pointer(640, 300)

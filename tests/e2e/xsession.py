@@ -248,7 +248,19 @@ class XSession:
     # --- the pointer and the screen -----------------------------------------------------
 
     def move_pointer(self, x, y):
-        self.run("xdotool", "mousemove", "--sync", str(x), str(y))
+        """Moves the pointer and waits until it is there. The last pixel is a device movement
+        made through XTest, as a mouse makes it: a warp alone (xdotool's mousemove) reaches
+        the window under the pointer but makes no raw motion event."""
+        dx = -1 if x + 1 < SCREEN[0] else 1
+        self.run("xdotool", "mousemove", str(x - dx), str(y))
+        wait_for(lambda: self.pointer() == (x - dx, y), timeout=5, interval=0.01)
+        self.run("xdotool", "mousemove_relative", "--", str(dx), "0")
+        wait_for(lambda: self.pointer() == (x, y), timeout=5, interval=0.01)
+
+    def pointer(self):
+        out = self.run("xdotool", "getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values.get("X", -1)), int(values.get("Y", -1))
 
     def click(self, button=1):
         self.run("xdotool", "click", str(button))

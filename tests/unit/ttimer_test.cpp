@@ -56,4 +56,29 @@ TEST(TTimer, RestartRules)
     EXPECT_EQ(timer.interval(), 400u);
 }
 
+// Idle ticks are skipped, the count goes on, and waking keeps the phase.
+TEST(TTimer, IdleKeepsThePhase)
+{
+    TTimer timer(nullptr, 400);
+    int ticks = 0;
+    timer.onTimer = [&](QObject*) { ++ticks; };
+    timer.setIdle(true);
+    EXPECT_FALSE(timer.isArmed());
+    EXPECT_TRUE(timer.isRunning());
+    QTest::qWait(120); // at least this much of the period passes
+    timer.setIdle(false);
+    EXPECT_TRUE(timer.isArmed());
+    EXPECT_LE(timer.remainingTime(), 400 - 120);
+    EXPECT_EQ(timer.starts(), 1); // waking is no restart
+    EXPECT_EQ(ticks, 0);
+
+    // Idle while disabled and enabled again: nothing armed until woken.
+    timer.setIdle(true);
+    timer.setEnabled(false);
+    timer.setEnabled(true);
+    EXPECT_FALSE(timer.isArmed());
+    timer.setIdle(false);
+    EXPECT_TRUE(timer.isArmed());
+}
+
 } // namespace
