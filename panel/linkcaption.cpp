@@ -8,6 +8,17 @@ namespace {
 constexpr qsizetype kCutLength = 10;
 constexpr qsizetype kKeptLength = 11;
 constexpr qsizetype kPaddedLength = 13;
+// One code point as text. (QString::fromUcs4 would take a leading U+FEFF for a byte-order
+// mark and drop it.)
+QString fromCodePoint(char32_t code)
+{
+    if (QChar::requiresSurrogates(code)) {
+        const QChar pair[] = {QChar(QChar::highSurrogate(code)), QChar(QChar::lowSurrogate(code))};
+        return QString(pair, 2);
+    }
+    return QString(QChar(static_cast<char16_t>(code)));
+}
+
 } // namespace
 
 QString linkName(const QString& path)
@@ -32,9 +43,17 @@ QString linkCaption(const QString& name, PadSide& padSide)
             }
         }
     }
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
-                             characters.size())
-        .toLower();
+    // Lower-cased character by character, so that a caption keeps its length: where the full
+    // mapping gives more than one character (only "İ" does), its first one stands, the
+    // letter itself.
+    QString caption;
+    caption.reserve(characters.size());
+    for (const uint character : std::as_const(characters)) {
+        const QString lower = fromCodePoint(character).toLower();
+        const qsizetype firstLength = lower.size() > 1 && lower.front().isHighSurrogate() ? 2 : 1;
+        caption += QStringView(lower).first(std::min(firstLength, lower.size()));
+    }
+    return caption;
 }
 
 } // namespace panel

@@ -14,7 +14,8 @@ QString linkName(const QString& path);
 
 // The tile caption of a link name, counted in characters (code points), lower-cased:
 // 12 or more characters give the first 10; exactly 11 stay as they are; 10 or fewer are
-// padded to 13 with blanks placed one at a time on alternating sides.
+// padded to 13 with blanks placed one at a time on alternating sides. Lower-casing maps
+// each character to one character, so the length stays.
 QString linkCaption(const QString& name, PadSide& padSide);
 
 } // namespace panel

@@ -49,6 +49,7 @@ TEST(LinkCaption, CountsCharacters)
         {"Презентация", "презентация"},            // 11 letters stay whole
         {"ОТЧЁТ за год.doc", "отчёт за г"},        // cut after 10 letters
         {"\xf0\x9f\x8e\xb5 песни и ещё", "\xf0\x9f\x8e\xb5 песни и "}, // a character outside the BMP
+        {"\xc4\xb0stanbul", "  istanbul   "},                       // İ lower-cases to one character
     };
     for (const auto& c : cases) {
         PadSide side = PadSide::Behind;
@@ -56,6 +57,10 @@ TEST(LinkCaption, CountsCharacters)
         EXPECT_EQ(caption, QString::fromUtf8(c.caption)) << c.name;
         EXPECT_FALSE(caption.back().isHighSurrogate());
     }
+    // A leading U+FEFF is a character like any other, not a byte-order mark to drop.
+    PadSide side = PadSide::Front;
+    EXPECT_EQ(panel::linkCaption(QStringLiteral(u"\uFEFFabcdefghijkl"), side),
+              QStringLiteral(u"\uFEFFabcdefghi"));
 }
 
 } // namespace
