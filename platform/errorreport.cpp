@@ -13,6 +13,20 @@ ErrorSink& sink()
     static ErrorSink s;
     return s;
 }
+
+// A message quoting a line of a hand-edited file can be megabytes long, and the box would lay
+// it out for many seconds; the box shows the beginning, standard error keeps all of it.
+QString boxText(const QString& shown)
+{
+    constexpr qsizetype kMaxBoxLength = 2000;
+    if (shown.size() <= kMaxBoxLength)
+        return shown;
+    qsizetype cut = kMaxBoxLength;
+    if (shown.at(cut - 1).isHighSurrogate())
+        --cut;
+    return shown.left(cut) + QChar(0x2026);
+}
+
 } // namespace
 
 QString displayedMessage(const QString& message)
@@ -33,7 +47,7 @@ void reportError(const QString& message)
         return;
     }
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, title, shown);
+        QMessageBox::critical(nullptr, title, boxText(shown));
 }
 
 ErrorSink setErrorSink(ErrorSink s)

@@ -64,19 +64,21 @@ QImage FileIcons::iconFor(const QString& path)
     if (info.isDir()) {
         const QString special = specialFolderIcon(path);
         if (!special.isEmpty())
-            return lookUp(QStringLiteral("folder:") + special, special, QStringLiteral("folder"), path);
+            return lookUp(QStringLiteral("folder:") + special, special, QStringLiteral("folder"),
+                          path);
         return lookUp(QStringLiteral("inode/directory"), QStringLiteral("folder"), QString(), path);
     }
 
     static const QMimeDatabase mimeTypes;
     const QMimeType type = mimeTypes.mimeTypeForFile(info);
     if (type.name() == QLatin1String("application/x-desktop")) {
+        // The entry's icon is read as a picture: only a regular file may be (a FIFO would
+        // block the bar for ever), and a theme name has no folder part that could lead to one.
         const QString icon = desktopEntryIcon(path);
-        if (!icon.isEmpty()) {
-            if (QDir::isAbsolutePath(icon))
-                return lookUp(QStringLiteral("file:") + icon, icon, type.iconName(), path);
+        if (QDir::isAbsolutePath(icon) && QFileInfo(icon).isFile())
+            return lookUp(QStringLiteral("file:") + icon, icon, type.iconName(), path);
+        if (!icon.isEmpty() && !QDir::isAbsolutePath(icon) && !icon.contains(QLatin1Char('/')))
             return lookUp(QStringLiteral("icon:") + icon, icon, type.iconName(), path);
-        }
     }
     return lookUp(type.name(), type.iconName(), type.genericIconName(), path);
 }

@@ -99,6 +99,12 @@ TEST(Slide, DesktopAboveThePrimaryScreen)
         slideUp(slide, HiddenTop);
         EXPECT_EQ(slide.top(), HiddenTop) << c.desktopTop;
     }
+    // From the design position a failed start leaves, the bar stops at the hidden position
+    // instead of leaving the screen altogether.
+    RecordingSlide fromDesign(613);
+    slideUp(fromDesign, HiddenTop);
+    EXPECT_EQ(fromDesign.top(), HiddenTop);
+
     RecordingSlide still(HiddenTop);
     slideDown(still, [] { return -55; });
     EXPECT_TRUE(still.pauses.empty()); // nothing to do: not even a pause
