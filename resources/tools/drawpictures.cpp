@@ -923,7 +923,7 @@ void drawWell(QPainter &p, const QRect &r)
 
 QImage drawSkinBackground(const BarStyle &s, const QImage &emblem)
 {
-    const QSize size(381, 175);
+    const QSize size(381, 176); // one row more than the window shows, as the picture stands one row up
     const int strip = 141; // the buttons' band starts here
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
@@ -949,7 +949,7 @@ QImage drawSkinBackground(const BarStyle &s, const QImage &emblem)
     drawWell(p, QRect(5, 5, 261, 136));
     drawWell(p, QRect(275, 5, 101, 136));
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(10, 146, 24, 24), emblem);
+    p.drawImage(QRect(347, 146, 24, 24), emblem);
     return image;
 }
 
