@@ -4,6 +4,7 @@
 #include "platform/colorkey.h"
 #include "platform/conversions.h"
 #include "platform/errorreport.h"
+#include "platform/fonts.h"
 #include "platform/tedit.h"
 #include "platform/timage.h"
 #include "platform/tlabel.h"
@@ -12,7 +13,6 @@
 #include "store/optionsfile.h"
 
 #include <QFrame>
-#include <QPainter>
 #include <QPushButton>
 
 #include <cstdint>
@@ -21,20 +21,8 @@ namespace dialogs {
 
 namespace {
 
-// Text is drawn in a dark slate rather than black: the window's colour key is the bar's
-// hourly colour, which is black at midnight by default, and black text would then be cut
-// out of the window.
-const QColor kTextColor(0x1d, 0x22, 0x2b);
-
 constexpr int kOpacityMax = 255;
 constexpr int kResponseTimeMax = 5000;
-
-QFont fontOfHeight(const QString& family, int pixels)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 platform::TLabel* makeLabel(QWidget* parent, int left, int top, const QString& caption)
 {
@@ -79,11 +67,11 @@ TForm3::TForm3(panel::TForm1& form1) : Form1(form1)
 {
     setWindowTitle(QStringLiteral("Настройки"));
     setDesignGeometry(626, 232, 246, 305);
-    setFont(fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
-    QPalette p = palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(role, kTextColor);
-    setPalette(p);
+    setFont(platform::fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
+    useDialogTextColours();
+    // Red with a fuchsia key, as designed, until the first opening takes the bar's colour.
+    setColor(Qt::red);
+    setTransparentColorValue(Qt::magenta);
     createDesign();
 }
 
@@ -99,7 +87,7 @@ void TForm3::createDesign()
 
     Label1 = new platform::TLabel(this);
     Label1->move(70, 0);
-    QFont title = fontOfHeight(QStringLiteral("Calibri"), 19);
+    QFont title = platform::fontOfHeight(QStringLiteral("Calibri"), 19);
     title.setUnderline(true);
     Label1->setFontAndSize(title);
     Label1->setCaption(QStringLiteral("Настройки"));
@@ -164,10 +152,8 @@ void TForm3::FormActivate(QObject*)
     Edit1->setText(platform::intToStr(options.holdTime));
     Edit2->setText(platform::intToStr(options.responseTime));
 
-    m_color = Form1.Color();
-    m_transparentColor = m_color;
-    update();
-    platform::applyColorKey(this, m_transparentColor);
+    setColor(Form1.Color());
+    setTransparentColorValue(Color());
 }
 
 void TForm3::FormClose(QObject*)
@@ -224,12 +210,6 @@ QString TForm3::holdTimeToWrite() const
     if (const auto typed = platform::tryStrToInt(Edit1->text()))
         return platform::intToStr(*typed);
     return platform::intToStr(static_cast<std::int32_t>(Form1.Timer1->interval()));
-}
-
-void TForm3::paintEvent(QPaintEvent*)
-{
-    // Painted here rather than through the palette, which the controls would inherit.
-    QPainter(this).fillRect(rect(), m_color);
 }
 
 } // namespace dialogs

@@ -59,11 +59,8 @@ public:
 
     // The window's colour and its see-through colour key; both follow the bar's colour from
     // the first activation on.
-    QColor Color() const { return m_color; }
-    QColor TransparentColorValue() const { return m_transparentColor; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void createDesign();
@@ -72,8 +69,6 @@ private:
 
     panel::TForm1& Form1;
     // As designed, until the first activation takes the bar's colour.
-    QColor m_color{Qt::red};
-    QColor m_transparentColor{Qt::magenta};
 };
 
 } // namespace dialogs

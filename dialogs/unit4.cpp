@@ -4,6 +4,7 @@
 #include "platform/colorkey.h"
 #include "platform/errorreport.h"
 #include "platform/errors.h"
+#include "platform/fonts.h"
 #include "platform/tcolor.h"
 #include "platform/timage.h"
 #include "platform/tlabel.h"
@@ -14,11 +15,9 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTimer>
 
 namespace dialogs {
 
@@ -27,19 +26,6 @@ namespace {
 // The preview's bar picture starts this far down the window, so the sample icon stands on it
 // where a link's icon stands on the bar.
 constexpr int kSampleIconBelowIconTop = 35;
-
-// Text is drawn in a dark slate rather than black: the window's colour key is the bar's
-// hourly colour, which is black at midnight by default, and black text would then be cut
-// out of the window.
-const QColor kTextColor(0x1d, 0x22, 0x2b);
-
-QFont fontOfHeight(const QString& family, int pixels, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QPushButton* makeButton(QWidget* parent, const QString& caption, int left, int width)
 {
@@ -78,12 +64,8 @@ TForm4::TForm4(panel::TForm1& form1) : Form1(form1)
 {
     setWindowTitle(QStringLiteral("Скин"));
     setDesignGeometry(345, 212, 389, 209);
-    setFont(fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
-    QPalette p = palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(role, kTextColor);
-    setPalette(p);
-    m_color = p.color(QPalette::Window); // the button face, until the first activation
+    setFont(platform::fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
+    useDialogTextColours(); // the colour stays the button face until the first activation
     selectDirectory = [this](const QString& prompt, const QString& start) {
         return systemFolderDialog(this, prompt, start);
     };
@@ -119,7 +101,7 @@ void TForm4::createDesign()
     Label2 = new platform::TLabel(this);
     Label2->setGeometry(285, 10, 81, 15);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label2->setFont(fontOfHeight(QStringLiteral("Calibri"), 13, /*bold=*/true));
+    Label2->setFont(platform::fontOfHeight(QStringLiteral("Calibri"), 13, /*bold=*/true));
     Label2->setTextColor(QColor(128, 0, 0));
     Label2->setText(QStringLiteral("Label2"));
 
@@ -217,8 +199,8 @@ void TForm4::Button1Click(QObject*)
 
 void TForm4::FormActivate(QObject*)
 {
-    m_keyed = true;
     setColor(Form1.Color());
+    setTransparentColorValue(Color());
 }
 
 void TForm4::preview(const QString& folder)
@@ -241,31 +223,6 @@ void TForm4::preview(const QString& folder)
     Label1->setFontAndSize(font);
 
     Label2->setText(layout.skinTitle());
-}
-
-void TForm4::setColor(const QColor& color)
-{
-    m_color = color;
-    update();
-    scheduleShapeUpdate();
-}
-
-void TForm4::paintEvent(QPaintEvent*)
-{
-    // Painted here rather than through the palette, which the controls would inherit and
-    // draw their outlines from.
-    QPainter(this).fillRect(rect(), m_color);
-}
-
-void TForm4::scheduleShapeUpdate()
-{
-    if (!m_keyed || m_shapePending)
-        return;
-    m_shapePending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_shapePending = false;
-        platform::applyColorKey(this, m_color);
-    });
 }
 
 } // namespace dialogs

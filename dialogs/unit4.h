@@ -61,22 +61,15 @@ public:
 
     // The window's colour, which is also its see-through colour key once it has been
     // activated.
-    QColor Color() const { return m_color; }
 
 protected:
     void FormShow(QObject* sender) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void createDesign();
     void preview(const QString& folder);
-    void setColor(const QColor& color);
-    void scheduleShapeUpdate();
 
     panel::TForm1& Form1;
-    QColor m_color;
-    bool m_keyed = false;
-    bool m_shapePending = false;
 };
 
 } // namespace dialogs

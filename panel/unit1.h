@@ -3,6 +3,7 @@
 #include "panel/design.h"
 #include "panel/layoutsettings.h"
 #include "panel/linkcaption.h"
+#include "platform/colorkey.h"
 #include "store/optionsfile.h"
 #include "volume/volumedevice.h"
 
@@ -167,7 +168,7 @@ private:
     QColor m_color;
     bool m_alphaBlend = false;
     int m_alphaBlendValue = 255;
-    bool m_shapePending = false;
+    platform::ColorKeyShape m_shape{*this};
     QString m_chosenFile;
 };
 

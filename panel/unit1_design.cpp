@@ -4,6 +4,7 @@
 #include "platform/colorkey.h"
 #include "platform/errorreport.h"
 #include "platform/fileicons.h"
+#include "platform/fonts.h"
 #include "platform/pointerwatch.h"
 #include "platform/shell.h"
 #include "platform/tedit.h"
@@ -21,7 +22,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-#include <QTimer>
 
 namespace panel {
 
@@ -41,13 +41,6 @@ platform::TImage* makeImage(QWidget* parent, int left, int top, int width, int h
     return image;
 }
 
-QFont fontOfHeight(const QString& family, int pixels)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
-
 // Runs a handler from the event loop: an error it raises is shown, and the program goes on.
 template <typename Handler> auto handler(Handler h)
 {
@@ -64,7 +57,7 @@ TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
     VolumeControl1 = new volume::TVolumeControl(this, std::move(soundDevices));
     setWindowTitle(QStringLiteral("Trellane"));
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
-    setFont(fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
+    setFont(platform::fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
     setAutoFillBackground(true);
     setColor(QColor(192, 192, 192)); // silver until the hourly colour comes
     createMenus();
@@ -104,7 +97,7 @@ void TForm1::createDesign()
 
     Label2 = new platform::TLabel(this, /*transparent=*/false);
     Label2->move(40, 41);
-    Label2->setFontAndSize(fontOfHeight(QStringLiteral("Times New Roman"), 9));
+    Label2->setFontAndSize(platform::fontOfHeight(QStringLiteral("Times New Roman"), 9));
     Label2->setTextColor(QColor(0x33, 0x33, 0x33));
     Label2->setBackgroundColor(QColor(192, 192, 192));
     Label2->setCaption(QStringLiteral("Trellane"));
@@ -202,7 +195,7 @@ void TForm1::setColor(const QColor& color)
     QPalette p = palette();
     p.setColor(QPalette::Window, color);
     setPalette(p);
-    scheduleShapeUpdate();
+    m_shape.setKey(color);
 }
 
 void TForm1::setAlphaBlend(bool on, int value)
@@ -222,26 +215,18 @@ void TForm1::applyOpacity(std::int32_t opacity)
 
 void TForm1::scheduleShapeUpdate()
 {
-    if (m_shapePending)
-        return;
-    m_shapePending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_shapePending)
-            updateShape();
-    });
+    m_shape.schedule();
 }
 
 void TForm1::updateShape()
 {
-    m_shapePending = false;
-    platform::applyColorKey(this, m_color);
+    m_shape.updateNow();
 }
 
 void TForm1::setVisible(bool visible)
 {
     if (visible) {
-        if (m_shapePending)
-            updateShape();
+        m_shape.flush(); // shown with its shape, never first as a full rectangle
         platform::keepOffTaskbar(this);
     }
     QWidget::setVisible(visible);

@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 
 namespace platform {
@@ -34,6 +35,34 @@ void applyColorKey(QWidget* window, const QColor& key)
     const QRegion shape = colorKeyShape(renderWindowContent(window, key), key);
     if (shape != window->mask())
         window->setMask(shape);
+}
+
+void ColorKeyShape::setKey(const QColor& key)
+{
+    m_key = key;
+    m_hasKey = true;
+    schedule();
+}
+
+void ColorKeyShape::schedule()
+{
+    if (!m_hasKey || m_pending)
+        return;
+    m_pending = true;
+    QTimer::singleShot(0, &m_window, [this] { flush(); });
+}
+
+void ColorKeyShape::flush()
+{
+    if (m_pending)
+        updateNow();
+}
+
+void ColorKeyShape::updateNow()
+{
+    m_pending = false;
+    if (m_hasKey)
+        applyColorKey(&m_window, m_key);
 }
 
 } // namespace platform

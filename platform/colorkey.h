@@ -17,4 +17,27 @@ QImage renderWindowContent(QWidget* window, const QColor& background);
 QRegion colorKeyShape(const QImage& content, const QColor& key);
 void applyColorKey(QWidget* window, const QColor& key);
 
+// Keeps a window's see-through shape in step with what it shows: however many changes come
+// during one turn of the event loop, the shape is rebuilt once, after it. Until a key is set
+// the window keeps its full shape.
+class ColorKeyShape {
+public:
+    explicit ColorKeyShape(QWidget& window) : m_window(window) {}
+
+    void setKey(const QColor& key);
+    bool hasKey() const { return m_hasKey; }
+    const QColor& key() const { return m_key; }
+
+    void schedule();
+    // Rebuilds now when a rebuild is due.
+    void flush();
+    void updateNow();
+
+private:
+    QWidget& m_window;
+    QColor m_key;
+    bool m_hasKey = false;
+    bool m_pending = false;
+};
+
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QPainter>
 
 namespace platform {
 
@@ -13,7 +14,36 @@ constexpr int kFrameSide = 4;
 constexpr int kFrameTop = 30;
 } // namespace
 
-TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
+TForm::TForm(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_color(palette().color(QPalette::Window))
+{
+}
+
+void TForm::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+    scheduleShapeUpdate();
+}
+
+void TForm::setTransparentColorValue(const QColor& key)
+{
+    m_shape.setKey(key);
+}
+
+void TForm::useDialogTextColours()
+{
+    static const QColor slate(0x1d, 0x22, 0x2b);
+    QPalette p = palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, slate);
+    setPalette(p);
+}
+
+void TForm::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), m_color);
+}
 
 void TForm::setDesignGeometry(int left, int top, int width, int height)
 {

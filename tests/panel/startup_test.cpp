@@ -101,8 +101,9 @@ TEST_F(Startup, OptionEdgeCases)
         const panel::TForm1& bar = start();
         EXPECT_TRUE(errors.isEmpty());
         EXPECT_EQ(bar.AlphaBlend(), c.alphaBlend);
-        if (c.alphaBlend)
+        if (c.alphaBlend) {
             EXPECT_EQ(bar.AlphaBlendValue(), c.alphaValue);
+        }
         EXPECT_EQ(bar.Timer1->interval(), c.holdTime);
         EXPECT_EQ(bar.Timer2->interval(), c.responseTime);
         EXPECT_EQ(bar.Timer1->isRunning(), c.holdTime != 0);

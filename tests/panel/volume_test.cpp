@@ -33,8 +33,9 @@ TEST_F(Volume, StartUpPutsTheSliderAtTheWaveLevel)
         EXPECT_EQ(bar.ScrollBar1->position(), c.level);
         EXPECT_EQ(bar.ProgressCyl2->position(), c.display);
         EXPECT_EQ(waveWrites, c.writes);
-        if (c.writes)
+        if (c.writes) {
             EXPECT_EQ(waveWord, c.written);
+        }
     }
 }
 
