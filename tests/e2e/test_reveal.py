@@ -44,7 +44,11 @@ class Reveal(SessionTest):
         self.x.click()
         self.assertTrue(wait_for(lambda: self.on_top(cover), 5))
         self.assertFalse(self.on_top(panel["id"]))
-        self.assertNotIn("_NET_WM_STATE_ABOVE", self.x.run("xprop", "-id", str(panel["id"]), "_NET_WM_STATE"))
+        state = self.x.run("xprop", "-id", str(panel["id"]), "_NET_WM_STATE")
+        self.assertNotIn("_NET_WM_STATE_ABOVE", state)
+        # Off the taskbar and the pager, also after being brought in front.
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", state)
+        self.assertIn("_NET_WM_STATE_SKIP_PAGER", state)
 
     def test_pointer_resting_at_the_edge_keeps_bringing_it_in_front(self):
         panel = self.start_bar(options=b"255 3000 200")
