@@ -1,0 +1,78 @@
+// Where the program's start-up goes: the steps of app::run taken one at a time, each timed,
+// up to the bar's first paint. Run in a session whose settings name a data directory
+// (bench/run.sh prepares them). Prints "key=value" lines in milliseconds since main().
+//
+// The steps must follow app/application.cpp; when that changes, change this with it.
+#include "dialogs/unit2.h"
+#include "dialogs/unit3.h"
+#include "dialogs/unit4.h"
+#include "panel/unit1.h"
+#include "platform/errorreport.h"
+#include "platform/fileicons.h"
+#include "platform/resources.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QIcon>
+
+#include <cstdio>
+
+namespace {
+
+// Records the first paint of the bar, the end of what start-up has to do.
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QElapsedTimer clock;
+    clock.start();
+    double last = 0;
+    auto step = [&](const char* name) {
+        const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        std::printf("%s_ms=%.3f\n", name, now - last);
+        last = now;
+    };
+
+    QApplication application(argc, argv);
+    step("qapplication");
+    platform::initResources();
+    QApplication::setApplicationName(QStringLiteral("Trellane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/trellane.png")));
+    platform::FileIcons::chooseIconTheme();
+    step("resources_and_icon_theme");
+
+    panel::TForm1 Form1;
+    step("bar_constructor");
+    platform::guarded([&] { Form1.FormCreate(&Form1); });
+    step("bar_formcreate");
+    dialogs::TForm2 Form2(Form1);
+    step("folder_chooser");
+    dialogs::TForm3 Form3(Form1);
+    step("settings_window");
+    dialogs::TForm4 Form4(Form1);
+    step("skins_window");
+    Form1.Form2 = &Form2;
+    Form1.Form3 = &Form3;
+    Form1.Form4 = &Form4;
+
+    FirstPaint paint;
+    Form1.installEventFilter(&paint);
+    Form1.show();
+    step("show");
+    while (!paint.painted && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    step("first_paint");
+    std::printf("total_ms=%.3f\n", last);
+    return 0;
+}
