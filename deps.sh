@@ -15,6 +15,9 @@ TEST_PACKAGES=(
     clang libclang-rt-14-dev
 )
 
+# Building and running the benchmarks (bench/run.sh), on top of RUN_PACKAGES.
+BENCH_PACKAGES=(libxcb-xtest0-dev)
+
 # Installs whatever of the given packages is missing (apt-get update first).
 install_packages() {
     local missing=()

@@ -1,8 +1,5 @@
 #include "app/application.h"
 
-#include "dialogs/unit2.h"
-#include "dialogs/unit3.h"
-#include "dialogs/unit4.h"
 #include "panel/unit1.h"
 #include "platform/errorreport.h"
 #include "platform/fileicons.h"
@@ -28,14 +25,9 @@ int run(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/trellane.png")));
     platform::FileIcons::chooseIconTheme();
 
+    // The bar, then (when first needed) the folder chooser, the settings and the skin window.
     panel::TForm1 Form1;
     platform::guarded([&] { Form1.FormCreate(&Form1); });
-    dialogs::TForm2 Form2(Form1);
-    dialogs::TForm3 Form3(Form1);
-    dialogs::TForm4 Form4(Form1);
-    Form1.Form2 = &Form2;
-    Form1.Form3 = &Form3;
-    Form1.Form4 = &Form4;
 
     Form1.show();
     return QApplication::exec();

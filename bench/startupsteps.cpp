@@ -3,9 +3,6 @@
 // (bench/run.sh prepares them). Prints "key=value" lines in milliseconds since main().
 //
 // The steps must follow app/application.cpp; when that changes, change this with it.
-#include "dialogs/unit2.h"
-#include "dialogs/unit3.h"
-#include "dialogs/unit4.h"
 #include "panel/unit1.h"
 #include "platform/errorreport.h"
 #include "platform/fileicons.h"
@@ -56,15 +53,7 @@ int main(int argc, char* argv[])
     step("bar_constructor");
     platform::guarded([&] { Form1.FormCreate(&Form1); });
     step("bar_formcreate");
-    dialogs::TForm2 Form2(Form1);
-    step("folder_chooser");
-    dialogs::TForm3 Form3(Form1);
-    step("settings_window");
-    dialogs::TForm4 Form4(Form1);
-    step("skins_window");
-    Form1.Form2 = &Form2;
-    Form1.Form3 = &Form3;
-    Form1.Form4 = &Form4;
+    // The dialog windows are made when first needed, never during start-up.
 
     FirstPaint paint;
     Form1.installEventFilter(&paint);
@@ -73,6 +62,9 @@ int main(int argc, char* argv[])
     while (!paint.painted && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     step("first_paint");
+    // The icons of the tiles come in the first turns of the event loop after that.
+    QCoreApplication::processEvents();
+    step("icons");
     std::printf("total_ms=%.3f\n", last);
     return 0;
 }

@@ -20,6 +20,7 @@ inline constexpr int kFirstTileLeft = 117;
 inline constexpr int kFirstCaptionLeft = 110;
 inline constexpr int kCaptionTop = 46;
 inline constexpr int kTileSize = 40;
+inline constexpr int kIconSize = 32;
 inline constexpr int kHighlightOffset = 8; // the frame stands this far left of its tile
 
 // Slides block the thread: 46 steps, each moving one pixel further than the one before.

@@ -50,10 +50,14 @@ public:
                         volume::createSystemVolumeDevices());
     ~TForm1() override;
 
-    // The other windows, created after the panel.
+    // The other windows. Each is made the first time it is needed and then kept (hidden
+    // between openings, as it keeps its state); a test may put its own here beforehand.
     dialogs::TForm2* Form2 = nullptr;
     dialogs::TForm3* Form3 = nullptr;
     dialogs::TForm4* Form4 = nullptr;
+    dialogs::TForm2& folderChooser();
+    dialogs::TForm3& settingsWindow();
+    dialogs::TForm4& skinWindow();
     // Where links are opened and the program restarted; tests put a recorder here.
     platform::Shell* shell;
 
@@ -162,7 +166,14 @@ private:
     void scheduleShapeUpdate();
     void setAlphaBlend(bool on, int value);
 
+    void loadPendingIcons();
+    bool iconReachesTheStrip() const;
+
+    std::unique_ptr<dialogs::TForm2> m_form2;
+    std::unique_ptr<dialogs::TForm3> m_form3;
+    std::unique_ptr<dialogs::TForm4> m_form4;
     std::unique_ptr<platform::FileIcons> m_icons;
+    QList<int> m_pendingIcons; // tiles whose icon is looked up once the bar is on screen
     std::unique_ptr<platform::PointerMotionWatch> m_pointerWatch;
     bool m_pointerInHotZone = false;
     QColor m_color;

@@ -65,7 +65,7 @@ bool TForm1::executeOpenDialog()
 void TForm1::N5Click(QObject*)
 {
     AddFromFolder = true;
-    Form2->ShowModal();
+    folderChooser().ShowModal();
 }
 
 void TForm1::N3Click(QObject*)
@@ -82,13 +82,39 @@ void TForm1::N2Click(QObject*)
 
 void TForm1::N6Click(QObject*)
 {
-    Form3->ShowModal();
+    settingsWindow().ShowModal();
     Timer1->setEnabled(false);
 }
 
 void TForm1::N7Click(QObject*)
 {
-    Form4->ShowModal();
+    skinWindow().ShowModal();
+}
+
+// The windows cost start-up time and memory, and most runs never open them.
+template <typename Window>
+static Window& windowOf(Window*& pointer, std::unique_ptr<Window>& owner, TForm1& form1)
+{
+    if (!pointer) {
+        owner = std::make_unique<Window>(form1);
+        pointer = owner.get();
+    }
+    return *pointer;
+}
+
+dialogs::TForm2& TForm1::folderChooser()
+{
+    return windowOf(Form2, m_form2, *this);
+}
+
+dialogs::TForm3& TForm1::settingsWindow()
+{
+    return windowOf(Form3, m_form3, *this);
+}
+
+dialogs::TForm4& TForm1::skinWindow()
+{
+    return windowOf(Form4, m_form4, *this);
 }
 
 } // namespace panel

@@ -1,6 +1,9 @@
 // The bar as designed: its controls, timers and menus.
 #include "panel/unit1.h"
 
+#include "dialogs/unit2.h"
+#include "dialogs/unit3.h"
+#include "dialogs/unit4.h"
 #include "platform/colorkey.h"
 #include "platform/errorreport.h"
 #include "platform/fileicons.h"
@@ -187,6 +190,9 @@ void TForm1::updateTimerIdling()
 {
     // The hold timer's ticks slide a bar up; while it is hidden they change nothing.
     Timer1->setIdle(y() <= HiddenTop);
+    // Coming down, the bar shows its icons from the first step.
+    if (y() > HiddenTop)
+        loadPendingIcons();
 }
 
 void TForm1::setColor(const QColor& color)

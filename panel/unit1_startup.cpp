@@ -15,6 +15,8 @@
 #include "store/linksfile.h"
 #include "volume/volumecontrol.h"
 
+#include <QTimer>
+
 namespace panel {
 
 // Each step relies on what the ones before it set; the first that fails ends the sequence,
@@ -59,6 +61,21 @@ void TForm1::CenterPanel()
     placeAt(centeredLeft(platform::screenWidth(), width()), HiddenTop);
 }
 
+void TForm1::loadPendingIcons()
+{
+    if (m_pendingIcons.isEmpty())
+        return;
+    for (const int tile : std::exchange(m_pendingIcons, {}))
+        TileImages[tile]->setPicture(m_icons->iconFor(LinkPaths[tile]));
+    scheduleShapeUpdate();
+}
+
+bool TForm1::iconReachesTheStrip() const
+{
+    // While hidden, the bar's rows from -HiddenTop down are on the screen.
+    return layoutSettings.IconTop + kIconSize > -HiddenTop;
+}
+
 void TForm1::MakeLinkTile(const QString& path)
 {
     const int i = TileCount;
@@ -70,7 +87,6 @@ void TForm1::MakeLinkTile(const QString& path)
     const QString name = linkName(path);
     const QString caption = linkCaption(name, padSide);
     LinkPaths[i] = path;
-    const QImage icon = m_icons->iconFor(path);
 
     Image12->resize(Image12->width() + layout.TileStep, Image12->height());
     for (QWidget* moved : {static_cast<QWidget*>(Image13), static_cast<QWidget*>(Image22),
@@ -94,7 +110,17 @@ void TForm1::MakeLinkTile(const QString& path)
     auto* image = new platform::TImage(this);
     image->setGeometry(i == 0 ? kFirstTileLeft : TileImages[i - 1]->x() + layout.TileStep,
                        layout.IconTop, kTileSize, kTileSize);
-    image->setPicture(icon);
+    // A hidden bar shows only its lowest rows, where an icon seldom reaches. The icons of
+    // tiles made while the bar is not on the screen, or hidden with their icons above the
+    // screen, are looked up when it first comes down: start-up is quicker and the icon theme
+    // costs no memory until then.
+    if (isVisible() && (y() > HiddenTop || iconReachesTheStrip())) {
+        image->setPicture(m_icons->iconFor(path));
+    } else {
+        m_pendingIcons.append(i);
+        if (iconReachesTheStrip())
+            QTimer::singleShot(0, this, [this] { loadPendingIcons(); });
+    }
     image->tag = i;
     image->setToolTip(name);
     image->popupMenu = PopupMenu2;

@@ -63,10 +63,13 @@ class Reveal(SessionTest):
                             "a pointer resting in the hot zone must raise the bar at the next poll")
 
     def test_strip_slides_down_and_hold_time_slides_up(self):
-        self.start_bar(options=b"255 1500 200")
+        panel = self.start_bar(options=b"255 1500 200", links=b"/tmp\r\n")
         self.x.move_pointer(640, 300)
-        self.x.move_pointer(LEFT + 90, STRIP_Y)
+        self.x.move_pointer(panel["x"] + 90, STRIP_Y)
         self.assertTrue(self.x.wait_panel(lambda p: p["y"] == 0, 5), "the bar did not slide down")
+        # The tile shows its folder icon (blue in the icon theme) on the grey test skin.
+        r, g, b = self.x.screenshot().pixel(panel["x"] + 117 + 16, 11 + 20)
+        self.assertGreater(b, r + 40, "no folder icon on the tile")
         self.x.move_pointer(640, 500)
         self.assertTrue(self.x.wait_panel(lambda p: p["y"] == -55, 6), "the bar did not slide back up")
 
