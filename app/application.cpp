@@ -2,7 +2,6 @@
 
 #include "panel/unit1.h"
 #include "platform/errorreport.h"
-#include "platform/fileicons.h"
 #include "platform/fileio.h"
 #include "platform/resources.h"
 
@@ -22,14 +21,14 @@ int run(int argc, char* argv[])
     QApplication application(argc, argv);
     platform::initResources();
     QApplication::setApplicationName(QStringLiteral("Trellane"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/trellane.png")));
-    platform::FileIcons::chooseIconTheme();
 
     // The bar, then (when first needed) the folder chooser, the settings and the skin window.
     panel::TForm1 Form1;
     platform::guarded([&] { Form1.FormCreate(&Form1); });
 
     Form1.show();
+    // The bar itself shows no icon of its own; the dialog windows, made later, take this one.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/trellane.png")));
     return QApplication::exec();
 }
 

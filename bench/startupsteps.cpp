@@ -45,8 +45,6 @@ int main(int argc, char* argv[])
     step("qapplication");
     platform::initResources();
     QApplication::setApplicationName(QStringLiteral("Trellane"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/trellane.png")));
-    platform::FileIcons::chooseIconTheme();
     step("resources_and_icon_theme");
 
     panel::TForm1 Form1;

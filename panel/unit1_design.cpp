@@ -54,8 +54,7 @@ template <typename Handler> auto handler(Handler h)
 
 TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), shell(&platform::systemShell()),
-      m_icons(std::make_unique<platform::FileIcons>()),
-      m_pointerWatch(std::make_unique<platform::PointerMotionWatch>())
+      m_icons(std::make_unique<platform::FileIcons>())
 {
     VolumeControl1 = new volume::TVolumeControl(this, std::move(soundDevices));
     setWindowTitle(QStringLiteral("Trellane"));
@@ -65,7 +64,6 @@ TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
     setColor(QColor(192, 192, 192)); // silver until the hourly colour comes
     createMenus();
     createDesign();
-    m_pointerWatch->onMoved = [this] { wakeHotZonePoll(); };
     if (QScreen* primary = QGuiApplication::primaryScreen())
         connect(primary, &QScreen::geometryChanged, this, [this] { wakeHotZonePoll(); });
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this] { wakeHotZonePoll(); });

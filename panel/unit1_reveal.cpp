@@ -12,17 +12,23 @@
 #include "platform/windowsystem.h"
 
 #include <QAction>
-#include <QThread>
+#include <chrono>
+#include <thread>
 
 namespace panel {
 
 namespace {
 
 // Moves the bar itself. Every step reaches the X server at once and is drawn before the
-// next pause; no other event is handled while a slide runs.
+// next pause; no other event is handled while a slide runs. Each step comes one pause after
+// the one before it, however long moving and drawing took, so that a slide lasts its pauses
+// and no longer.
 class WindowSlide final : public SlideTarget {
 public:
-    explicit WindowSlide(TForm1& window) : m_window(window) {}
+    explicit WindowSlide(TForm1& window)
+        : m_window(window), m_nextStep(std::chrono::steady_clock::now())
+    {
+    }
     int top() const override { return m_window.Top(); }
     void setTop(int top) override
     {
@@ -31,11 +37,13 @@ public:
     }
     void pause(std::chrono::milliseconds duration) override
     {
-        QThread::msleep(static_cast<unsigned long>(duration.count()));
+        m_nextStep += duration;
+        std::this_thread::sleep_until(m_nextStep);
     }
 
 private:
     TForm1& m_window;
+    std::chrono::steady_clock::time_point m_nextStep;
 };
 
 } // namespace
@@ -49,6 +57,11 @@ void TForm1::Timer2Timer(QObject*)
 
 void TForm1::pollHotZone()
 {
+    if (!m_pointerWatch) {
+        // Its own connection to the X server: made with the first poll, after start-up.
+        m_pointerWatch = std::make_unique<platform::PointerMotionWatch>();
+        m_pointerWatch->onMoved = [this] { wakeHotZonePoll(); };
+    }
     // Watching for movement before asking where the pointer is leaves no gap in which a
     // movement could go unnoticed.
     m_pointerWatch->arm();
@@ -64,7 +77,8 @@ void TForm1::pollHotZone()
 
 void TForm1::wakeHotZonePoll()
 {
-    m_pointerWatch->disarm();
+    if (m_pointerWatch)
+        m_pointerWatch->disarm();
     Timer2->setIdle(false);
 }
 

@@ -60,6 +60,8 @@ QImage FileIcons::iconFor(const QString& path)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return QImage();
+    if (!std::exchange(m_themeChosen, true))
+        chooseIconTheme();
 
     if (info.isDir()) {
         const QString special = specialFolderIcon(path);

@@ -13,7 +13,7 @@ public:
     QImage iconFor(const QString& path);
 
     // Falls back on a real icon theme when the session names none, so that files and folders
-    // still get their own icons in a bare X session.
+    // still get their own icons in a bare X session. Done before the first look-up.
     static void chooseIconTheme();
 
 private:
@@ -21,6 +21,7 @@ private:
                   const QString& path);
 
     QHash<QString, QImage> m_cache;
+    bool m_themeChosen = false;
 };
 
 } // namespace platform
