@@ -167,6 +167,8 @@ private:
     void setAlphaBlend(bool on, int value);
 
     void loadPendingIcons();
+    void showCaption(platform::TLabel* label);
+    void showWaitingCaptions();
     bool iconReachesTheStrip() const;
 
     std::unique_ptr<dialogs::TForm2> m_form2;
@@ -174,6 +176,8 @@ private:
     std::unique_ptr<dialogs::TForm4> m_form4;
     std::unique_ptr<platform::FileIcons> m_icons;
     QList<int> m_pendingIcons; // tiles whose icon is looked up once the bar is on screen
+    QList<platform::TLabel*> m_waitingCaptions; // shown once the bar is on the screen
+    bool m_captionsShown = false;
     std::unique_ptr<platform::PointerMotionWatch> m_pointerWatch;
     bool m_pointerInHotZone = false;
     QColor m_color;

@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 namespace panel {
 
@@ -102,6 +103,7 @@ void TForm1::createDesign()
     Label2->setTextColor(QColor(0x33, 0x33, 0x33));
     Label2->setBackgroundColor(QColor(192, 192, 192));
     Label2->setCaption(QStringLiteral("Trellane"));
+    showCaption(Label2);
 
     Image3 = makeImage(this, 111, 8, 31, 36, "switch-off");
     Image3->popupMenu = PopupMenu1;
@@ -234,6 +236,29 @@ void TForm1::setVisible(bool visible)
         platform::keepOffTaskbar(this);
     }
     QWidget::setVisible(visible);
+    if (visible && !m_captionsShown)
+        QTimer::singleShot(0, this, [this] { showWaitingCaptions(); });
+}
+
+// Captions wait until the bar is on the screen: laying out their text loads the font
+// database, which costs more than the rest of start-up together, and a hidden bar shows no
+// more of a caption than the feet of its letters.
+void TForm1::showCaption(platform::TLabel* label)
+{
+    if (m_captionsShown) {
+        label->show();
+    } else {
+        label->hide(); // not shown with the bar: it comes after
+        m_waitingCaptions.append(label);
+    }
+}
+
+void TForm1::showWaitingCaptions()
+{
+    m_captionsShown = true;
+    for (platform::TLabel* label : std::exchange(m_waitingCaptions, {}))
+        label->show();
+    scheduleShapeUpdate();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -104,7 +104,7 @@ void TForm1::MakeLinkTile(const QString& path)
     label->setCaption(caption);
     label->setTextColor(platform::colorFromTColor(layout.CaptionFontColor));
     label->move(i == 0 ? kFirstCaptionLeft : TileLabels[i - 1]->x() + layout.TileStep, kCaptionTop);
-    label->show();
+    showCaption(label);
     TileLabels[i] = label;
 
     auto* image = new platform::TImage(this);

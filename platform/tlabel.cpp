@@ -15,13 +15,27 @@ TLabel::TLabel(QWidget* parent, bool transparent) : QLabel(parent)
 void TLabel::setCaption(const QString& caption)
 {
     setText(caption);
-    adjustSize();
+    fitText();
 }
 
 void TLabel::setFontAndSize(const QFont& font)
 {
     setFont(font);
-    adjustSize();
+    fitText();
+}
+
+void TLabel::fitText()
+{
+    m_fitPending = !isVisible();
+    if (!m_fitPending)
+        adjustSize();
+}
+
+void TLabel::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    if (m_fitPending)
+        fitText();
 }
 
 void TLabel::setTextColor(const QColor& color)
