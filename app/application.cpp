@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 namespace app {
 
@@ -28,7 +29,7 @@ int run(int argc, char* argv[])
 
     Form1.show();
     // The bar itself shows no icon of its own; the dialog windows, made later, take this one.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/trellane.png")));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(platform::designPicture("trellane"))));
     return QApplication::exec();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/conversions.h"
 #include "platform/errorreport.h"
 #include "platform/fonts.h"
+#include "platform/resources.h"
 #include "platform/tedit.h"
 #include "platform/timage.h"
 #include "platform/tlabel.h"
@@ -83,7 +84,7 @@ void TForm3::createDesign()
 
     Image1 = new platform::TImage(this);
     Image1->setGeometry(0, 0, 238, 271);
-    Image1->setPicture(QImage(QStringLiteral(":/pictures/settings-background.png")));
+    Image1->setPicture(platform::designPicture("settings-background"));
 
     Label1 = new platform::TLabel(this);
     Label1->move(70, 0);

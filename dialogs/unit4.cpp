@@ -5,6 +5,7 @@
 #include "platform/errorreport.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
+#include "platform/resources.h"
 #include "platform/tcolor.h"
 #include "platform/timage.h"
 #include "platform/tlabel.h"
@@ -40,8 +41,8 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, int left, int w
 QImage sampleIcon(qreal devicePixelRatio)
 {
     if (devicePixelRatio < 1.5)
-        return QImage(QStringLiteral(":/pictures/sample-icon-32.png"));
-    QImage large(QStringLiteral(":/pictures/sample-icon-48.png"));
+        return platform::designPicture("sample-icon-32");
+    QImage large = platform::designPicture("sample-icon-48");
     large.setDevicePixelRatio(1.5);
     return large;
 }
@@ -83,11 +84,11 @@ void TForm4::createDesign()
 
     Image3 = new platform::TImage(this);
     Image3->setGeometry(0, -1, 381, 176);
-    Image3->setPicture(QImage(QStringLiteral(":/pictures/skin-background.png")));
+    Image3->setPicture(platform::designPicture("skin-background"));
 
     Image1 = new platform::TImage(this);
     Image1->setGeometry(290, 35, 81, 66);
-    Image1->setPicture(QImage(QStringLiteral(":/pictures/bar-left.png")));
+    Image1->setPicture(platform::designPicture("bar-left"));
 
     Image2 = new platform::TImage(this);
     Image2->setGeometry(317, 35, 36, 36);

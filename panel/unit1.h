@@ -171,6 +171,7 @@ private:
     void showWaitingCaptions();
     bool iconReachesTheStrip() const;
 
+    std::array<std::unique_ptr<QMenu>, 2> m_menus;
     std::unique_ptr<dialogs::TForm2> m_form2;
     std::unique_ptr<dialogs::TForm3> m_form3;
     std::unique_ptr<dialogs::TForm4> m_form4;

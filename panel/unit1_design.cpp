@@ -8,7 +8,9 @@
 #include "platform/errorreport.h"
 #include "platform/fileicons.h"
 #include "platform/fonts.h"
+#include "platform/memory.h"
 #include "platform/pointerwatch.h"
+#include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/tedit.h"
 #include "platform/timage.h"
@@ -33,7 +35,7 @@ namespace {
 
 QImage picture(const char* name)
 {
-    return QImage(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)));
+    return platform::designPicture(name);
 }
 
 platform::TImage* makeImage(QWidget* parent, int left, int top, int width, int height,
@@ -136,7 +138,11 @@ void TForm1::createMenus()
 {
     auto glyph = [](const char* name) { return QIcon(QPixmap::fromImage(picture(name))); };
 
-    PopupMenu1 = new QMenu(this);
+    // The menus are windows of their own, owned here rather than made children of the bar:
+    // drawing the bar's shape would otherwise lay them (and their fonts) out long before
+    // anyone opens them.
+    m_menus[0] = std::make_unique<QMenu>();
+    PopupMenu1 = m_menus[0].get();
     QMenu* add = PopupMenu1->addMenu(glyph("menu-add"), QStringLiteral("Добавить"));
     N4 = add->menuAction();
     N1 = add->addAction(glyph("menu-file"), QStringLiteral("Файл"));
@@ -147,7 +153,8 @@ void TForm1::createMenus()
     N6 = PopupMenu1->addAction(glyph("menu-settings"), QStringLiteral("Настройки"));
     N2 = PopupMenu1->addAction(glyph("menu-close"), QStringLiteral("Закрыть"));
 
-    PopupMenu2 = new QMenu(this);
+    m_menus[1] = std::make_unique<QMenu>();
+    PopupMenu2 = m_menus[1].get();
     N3 = PopupMenu2->addAction(glyph("menu-delete"), QStringLiteral("Удалить"));
 
     const std::pair<QAction*, void (TForm1::*)(QObject*)> commands[] = {
@@ -258,7 +265,9 @@ void TForm1::showWaitingCaptions()
     m_captionsShown = true;
     for (platform::TLabel* label : std::exchange(m_waitingCaptions, {}))
         label->show();
-    scheduleShapeUpdate();
+    m_shape.updateNow();
+    // Start-up is over; what it parsed and dropped goes back to the system.
+    platform::releaseFreedMemory();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -14,6 +14,7 @@ QImage loadPngPicture(const QString& path)
         throw EFOpenError(path, systemReason(read.error));
     QBuffer buffer(&read.data);
     QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false); // no plugin is loaded to guess at it
     QImage image;
     if (!reader.read(&image)) {
         throw EInvalidGraphic(QStringLiteral("\"%1\" is not a valid PNG picture: %2")
