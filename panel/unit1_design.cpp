@@ -8,7 +8,6 @@
 #include "platform/errorreport.h"
 #include "platform/fileicons.h"
 #include "platform/fonts.h"
-#include "platform/memory.h"
 #include "platform/pointerwatch.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
@@ -266,8 +265,6 @@ void TForm1::showWaitingCaptions()
     for (platform::TLabel* label : std::exchange(m_waitingCaptions, {}))
         label->show();
     m_shape.updateNow();
-    // Start-up is over; what it parsed and dropped goes back to the system.
-    platform::releaseFreedMemory();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

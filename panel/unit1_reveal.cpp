@@ -3,6 +3,7 @@
 
 #include "panel/geometry.h"
 #include "panel/slide.h"
+#include "platform/memory.h"
 #include "platform/pointerwatch.h"
 #include "platform/screen.h"
 #include "platform/tedit.h"
@@ -61,6 +62,9 @@ void TForm1::pollHotZone()
         // Its own connection to the X server: made with the first poll, after start-up.
         m_pointerWatch = std::make_unique<platform::PointerMotionWatch>();
         m_pointerWatch->onMoved = [this] { wakeHotZonePoll(); };
+        // By now the bar stands and is drawn: what start-up parsed and dropped goes back to
+        // the system.
+        platform::releaseFreedMemory();
     }
     // Watching for movement before asking where the pointer is leaves no gap in which a
     // movement could go unnoticed.
