@@ -147,6 +147,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -163,7 +164,6 @@ private:
     void updateTimerIdling();
     bool executeOpenDialog();
     void refreshLevelDisplay();
-    void scheduleShapeUpdate();
     void setAlphaBlend(bool on, int value);
 
     void loadPendingIcons();

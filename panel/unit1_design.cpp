@@ -32,17 +32,12 @@ namespace panel {
 
 namespace {
 
-QImage picture(const char* name)
-{
-    return platform::designPicture(name);
-}
-
 platform::TImage* makeImage(QWidget* parent, int left, int top, int width, int height,
                             const char* pictureName)
 {
     auto* image = new platform::TImage(parent);
     image->setGeometry(left, top, width, height);
-    image->setPicture(picture(pictureName));
+    image->setPicture(platform::designPicture(pictureName));
     return image;
 }
 
@@ -135,7 +130,7 @@ void TForm1::createDesign()
 
 void TForm1::createMenus()
 {
-    auto glyph = [](const char* name) { return QIcon(QPixmap::fromImage(picture(name))); };
+    auto glyph = [](const char* name) { return QIcon(QPixmap::fromImage(platform::designPicture(name))); };
 
     // The menus are windows of their own, owned here rather than made children of the bar:
     // drawing the bar's shape would otherwise lay them (and their fonts) out long before
@@ -225,11 +220,6 @@ void TForm1::applyOpacity(std::int32_t opacity)
         setAlphaBlend(true, opacity & 0xFF);
 }
 
-void TForm1::scheduleShapeUpdate()
-{
-    m_shape.schedule();
-}
-
 void TForm1::updateShape()
 {
     m_shape.updateNow();
@@ -264,7 +254,13 @@ void TForm1::showWaitingCaptions()
     m_captionsShown = true;
     for (platform::TLabel* label : std::exchange(m_waitingCaptions, {}))
         label->show();
-    m_shape.updateNow();
+}
+
+void TForm1::paintEvent(QPaintEvent*)
+{
+    // Whatever changed on the bar (colour, pictures, tiles, the level, the frame, a switch)
+    // is painted; the see-through shape follows after this turn of the event loop.
+    m_shape.schedule();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -25,7 +25,6 @@ void TForm1::applySkin()
     Image1->loadFromFile(store::skinFilePath(skin, QStringLiteral("left.png")));
     Image12->loadFromFile(store::skinFilePath(skin, QStringLiteral("main.png")));
     Image13->loadFromFile(store::skinFilePath(skin, QStringLiteral("right.png")));
-    scheduleShapeUpdate();
 
     // Each value is taken in turn, so a bad line leaves the ones before it in place.
     const store::SkinLayout layout = store::SkinLayout::read(skin);

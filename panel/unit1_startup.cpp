@@ -67,7 +67,6 @@ void TForm1::loadPendingIcons()
         return;
     for (const int tile : std::exchange(m_pendingIcons, {}))
         TileImages[tile]->setPicture(m_icons->iconFor(LinkPaths[tile]));
-    scheduleShapeUpdate();
 }
 
 bool TForm1::iconReachesTheStrip() const
@@ -134,7 +133,6 @@ void TForm1::MakeLinkTile(const QString& path)
     if (i == 0)
         Image11->setVisible(true);
     TileCount = i + 1;
-    scheduleShapeUpdate();
 }
 
 } // namespace panel

@@ -18,7 +18,6 @@ void TForm1::ScrollBar1Change(QObject*)
 void TForm1::refreshLevelDisplay()
 {
     ProgressCyl2->setPosition(VolumeControl1->WaveVolume());
-    scheduleShapeUpdate();
 }
 
 } // namespace panel
