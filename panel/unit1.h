@@ -167,6 +167,7 @@ private:
     void setAlphaBlend(bool on, int value);
 
     void loadPendingIcons();
+    void ensureRoomForTile() const;
     void showCaption(platform::TLabel* label);
     void showWaitingCaptions();
     bool iconReachesTheStrip() const;

@@ -39,9 +39,7 @@ void TForm1::SpeedButton1Click(QObject*)
     AddFromFolder = false;
     if (path.isEmpty())
         return;
-    if (TileCount >= kMaxTiles)
-        throw platform::Exception(
-            QStringLiteral("The bar has no room for more than %1 links").arg(kMaxTiles));
+    ensureRoomForTile(); // before the file grows by a line that no tile would show
     store::appendLink(DataDir, path);
     MakeLinkTile(path);
 }

@@ -75,12 +75,17 @@ bool TForm1::iconReachesTheStrip() const
     return layoutSettings.IconTop + kIconSize > -HiddenTop;
 }
 
-void TForm1::MakeLinkTile(const QString& path)
+void TForm1::ensureRoomForTile() const
 {
-    const int i = TileCount;
-    if (i >= kMaxTiles)
+    if (TileCount >= kMaxTiles)
         throw platform::Exception(
             QStringLiteral("The bar has no room for more than %1 links").arg(kMaxTiles));
+}
+
+void TForm1::MakeLinkTile(const QString& path)
+{
+    ensureRoomForTile();
+    const int i = TileCount;
     const LayoutSettings& layout = layoutSettings;
 
     const QString name = linkName(path);

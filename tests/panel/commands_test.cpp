@@ -68,6 +68,20 @@ TEST_F(Commands, AddingAFolderAppendsAndHidesTheBar)
     EXPECT_EQ(bar.TileCount, 2);
 }
 
+TEST_F(Commands, A52ndLinkIsRefusedAndTheFileKeptAsItWas)
+{
+    QByteArray lines;
+    for (int i = 0; i < panel::kMaxTiles; ++i)
+        lines += "/tmp/link" + QByteArray::number(i) + "\r\n";
+    panel::TForm1& bar = startWithLinks(lines);
+    bar.AddFromFolder = true;
+    dialogs::PendingFolder = QStringLiteral("/usr");
+    platform::guarded([&] { bar.SpeedButton1Click(bar.N1); });
+    EXPECT_EQ(errors, QStringList{QStringLiteral("The bar has no room for more than 51 links.")});
+    EXPECT_EQ(bar.TileCount, panel::kMaxTiles);
+    EXPECT_EQ(testsupport::readFile(path("links.dat")), lines);
+}
+
 TEST_F(Commands, AddingWithoutALinkListMakesNoTile)
 {
     panel::TForm1& bar = startWithLinks("/tmp\r\n");
