@@ -32,14 +32,6 @@ class LinkCommands(SessionTest):
         self.x.launch()
         return self.x.panel()
 
-    def reveal(self):
-        panel = self.x.panel()
-        self.x.move_pointer(640, 400)
-        self.x.move_pointer(panel["x"] + 90, 3)
-        shown = self.x.wait_panel(lambda p: p["y"] == 0, 5)
-        self.assertTrue(shown, "the bar did not slide down")
-        return shown
-
     def click_tile(self, panel, index, button=1):
         self.x.move_pointer(panel["x"] + 117 + index * STEP + 16, 11 + 16)
         self.x.move_pointer(panel["x"] + 117 + index * STEP + 17, 11 + 17)
@@ -65,7 +57,7 @@ class LinkCommands(SessionTest):
         folder = os.path.join(self.x.data, "-folder ü")
         os.makedirs(folder)
         panel = self.start_bar(("%s\r\n%s\r\n%s\r\n" % (script, document, folder)).encode())
-        panel = self.reveal()
+        panel = self.x.reveal()
         self.click_tile(panel, 0)
         self.assertTrue(wait_for(lambda: os.path.exists(marker), 5), "the script did not run")
         self.click_tile(panel, 1)
@@ -79,7 +71,7 @@ class LinkCommands(SessionTest):
     def test_add_a_file_through_the_dialog(self):
         chosen = self.x.write("notes.txt", "x")
         panel = self.start_bar(b"/tmp\r\n")
-        panel = self.reveal()
+        panel = self.x.reveal()
         self.open_switch_menu(panel, 1)
         self.x.run("xdotool", "key", "Down", "Right", "Return")  # Добавить ▸ Файл
         dialog = wait_for(lambda: [w for w in self.x.windows() if w["title"] != "Trellane"], 10)
@@ -96,7 +88,7 @@ class LinkCommands(SessionTest):
         os.symlink(os.environ["TRELLANE_BINARY"], os.path.join(self.x.data, "Trellane"))
         panel = self.start_bar(b"/tmp\r\n/etc\r\n/usr\r\n")
         old_pid = self.x.program.pid
-        panel = self.reveal()
+        panel = self.x.reveal()
         self.click_tile(panel, 1, button=3)  # hovering it first makes it the current link
         time.sleep(0.4)
         self.x.run("xdotool", "key", "Down", "Return")  # Удалить
@@ -108,7 +100,7 @@ class LinkCommands(SessionTest):
 
     def choose_folder(self, action):
         """Opens the folder chooser from the menu, selects /tmp, then ends it with `action`."""
-        panel = self.reveal()
+        panel = self.x.reveal()
         self.open_switch_menu(panel, 1)
         self.x.run("xdotool", "key", "Down", "Right", "Down", "Return")  # Добавить ▸ Папку
         chooser = wait_for(lambda: [w for w in self.x.windows() if w["title"] == "Выберите папку"], 10)

@@ -6,16 +6,11 @@ ROOT = (0x3A, 0x6E, 0xA5)
 KEY = 0x00402010  # as color.dat holds it: 0x00BBGGRR
 KEY_RGB = (0x10, 0x20, 0x40)
 PICTURE = (128, 128, 128)  # every picture of make_skin()
-STRIP_Y = 3  # a screen row of the bar's visible strip
 
 
-def reveal(x, panel):
-    """Slides the bar down by moving the pointer onto its strip, then moves the pointer away."""
-    x.move_pointer(640, 300)
-    x.move_pointer(panel["x"] + 20, STRIP_Y)
-    shown = x.wait_panel(lambda p: p["y"] == 0, 5)
-    if not shown:
-        raise AssertionError("the bar did not slide down")
+def reveal(x):
+    """Slides the bar down, then moves the pointer away so that it covers nothing."""
+    shown = x.reveal(column=20)
     x.move_pointer(640, 600)
     return shown
 
@@ -30,7 +25,8 @@ def start_skinned_bar(x, links=b"", **skin):
 
 class SkinnedBar(SessionTest):
     def test_key_colour_shows_the_desktop_and_the_pictures_stay(self):
-        panel = reveal(self.x, start_skinned_bar(self.x))
+        start_skinned_bar(self.x)
+        panel = reveal(self.x)
         left, width = panel["x"], panel["width"]
         shot = self.x.screenshot()
         seen_key = [(column, row) for column in range(width) for row in range(63)
@@ -84,7 +80,7 @@ class SkinWindow(SessionTest):
         self.x.standard_files(options=b"255 30000 200", skin=(ocean + "\r\nold second line\r\n").encode())
         self.x.write("skins.dat", "".join(row + "\r\n" for row in (amber, ocean, missing)))
         self.x.launch()
-        window = self.open_skin_window(reveal(self.x, self.x.panel()))
+        window = self.open_skin_window(reveal(self.x))
 
         self.save(window)
         self.assertTrue(wait_for(lambda: self.x.read("skin.dat") == (ocean + "\r\n").encode()),

@@ -100,14 +100,6 @@ class WriteFaults(SharedSessionTest):
 
     # --- what the user does ------------------------------------------------------------
 
-    def reveal(self):
-        panel = self.x.panel()
-        self.x.move_pointer(640, 400)
-        self.x.move_pointer(panel["x"] + 90, 3)
-        shown = self.x.wait_panel(lambda p: p["y"] == 0, 5)
-        self.assertTrue(shown, "the bar did not slide down")
-        return shown
-
     def menu_command(self, x, y, *keys):
         """Right-clicks at (x, y), waits for the menu to be mapped, picks an item with the
         keys and waits for the menu to go."""
@@ -184,7 +176,7 @@ class WriteFaults(SharedSessionTest):
         self.assert_running_with_panel(BAR + 2 * STEP)
         self.assertEqual(self.x.error_lines(), [], "start-up must succeed")
         self.during = fault.during
-        earlier = command(self.reveal()) or 0
+        earlier = command(self.x.reveal()) or 0
 
         self.assertEqual(self.x.dismiss_error_boxes(1), 1, "no error box; stderr: " + self.x.stderr())
         self.assert_running_with_panel(BAR + 2 * STEP)

@@ -262,6 +262,17 @@ class XSession:
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(values.get("X", -1)), int(values.get("Y", -1))
 
+    def reveal(self, column=90):
+        """Slides the bar down as a user does, by moving the pointer onto its visible strip,
+        and returns the bar once it is down."""
+        panel = self.panel()
+        self.move_pointer(SCREEN[0] // 2, 400)
+        self.move_pointer(panel["x"] + column, 3)
+        shown = self.wait_panel(lambda p: p["y"] == 0, 5)
+        if not shown:
+            raise AssertionError("the bar did not slide down")
+        return shown
+
     def click(self, button=1):
         self.run("xdotool", "click", str(button))
 
