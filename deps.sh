@@ -3,7 +3,7 @@
 # Building and running the program.
 RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libasound2-dev
+    qt6-base-dev libgl-dev libxcb1-dev libasound2-dev
     fonts-liberation fonts-dejavu-core adwaita-icon-theme xdg-utils
     xvfb x11-utils x11-xserver-utils imagemagick xdotool
 )

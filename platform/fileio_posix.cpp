@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -92,10 +93,15 @@ ReadResult readRegularFile(const QString& path)
         result.error = kNotRegularFile;
         return result;
     }
-    result.data.reserve(static_cast<qsizetype>(st.st_size));
-    char buffer[65536];
+    // Read straight into the result: a buffer on the stack would stay resident for the rest
+    // of the program's life. One byte more than the size sees the end without another round.
+    qsizetype size = 0;
+    result.data.resize(static_cast<qsizetype>(st.st_size) + 1);
     for (;;) {
-        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (size == result.data.size())
+            result.data.resize(size + std::max<qsizetype>(size, 4096));
+        const ssize_t n = ::read(file.fd, result.data.data() + size,
+                                 static_cast<size_t>(result.data.size() - size));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -105,8 +111,9 @@ ReadResult readRegularFile(const QString& path)
         }
         if (n == 0)
             break;
-        result.data.append(buffer, n);
+        size += n;
     }
+    result.data.truncate(size);
     return result;
 }
 

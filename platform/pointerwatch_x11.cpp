@@ -3,13 +3,73 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
+#include <sys/uio.h>
 #include <xcb/xcb.h>
-#include <xcb/xinput.h>
+#include <xcb/xcbext.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
 namespace platform {
+
+namespace {
+
+// The two requests of the X Input extension this needs, written out by hand: libxcb-xinput
+// would map a whole library's worth of pages for them.
+xcb_extension_t inputExtension = {"XInputExtension", 0};
+
+constexpr uint8_t kXIQueryVersion = 47;
+constexpr uint8_t kXISelectEvents = 46;
+constexpr uint16_t kXIAllDevices = 0;
+constexpr uint16_t kXIRawMotion = 17;
+
+struct QueryVersionRequest {
+    uint8_t majorOpcode;
+    uint8_t minorOpcode;
+    uint16_t length;
+    uint16_t majorVersion;
+    uint16_t minorVersion;
+};
+static_assert(sizeof(QueryVersionRequest) == 8);
+
+struct QueryVersionReply {
+    uint8_t responseType;
+    uint8_t pad0;
+    uint16_t sequence;
+    uint32_t length;
+    uint16_t majorVersion;
+    uint16_t minorVersion;
+    uint8_t pad1[20];
+};
+static_assert(sizeof(QueryVersionReply) == 32);
+
+// One event mask, for one device, one word long.
+struct SelectEventsRequest {
+    uint8_t majorOpcode;
+    uint8_t minorOpcode;
+    uint16_t length;
+    uint32_t window;
+    uint16_t maskCount;
+    uint16_t pad;
+    uint16_t deviceId;
+    uint16_t maskWords;
+    uint32_t mask;
+};
+static_assert(sizeof(SelectEventsRequest) == 20);
+
+// xcb fills in the opcodes and the length, and wants two free slots before the parts.
+template <typename Request>
+unsigned int sendRequest(xcb_connection_t* connection, uint8_t opcode, bool hasReply,
+                         Request& request)
+{
+    const xcb_protocol_request_t description{1, &inputExtension, opcode, uint8_t(!hasReply)};
+    iovec parts[3] = {{}, {}, {&request, sizeof request}};
+    return xcb_send_request(connection, hasReply ? XCB_REQUEST_CHECKED : 0, parts + 2,
+                            &description);
+}
+
+} // namespace
 
 // Raw motion events of the X Input extension, selected on the root window: the server sends
 // one for every movement of a pointing device, wherever the pointer is, and nothing while it
@@ -28,18 +88,19 @@ public:
             return;
         }
         const xcb_query_extension_reply_t* extension =
-            xcb_get_extension_data(m_connection, &xcb_input_id);
+            xcb_get_extension_data(m_connection, &inputExtension);
         if (!extension || !extension->present) {
             close();
             return;
         }
         // From version 2.1 raw events come whatever grab another client holds.
-        auto cookie = xcb_input_xi_query_version(m_connection, 2, 2);
-        xcb_input_xi_query_version_reply_t* version =
-            xcb_input_xi_query_version_reply(m_connection, cookie, nullptr);
+        QueryVersionRequest query{0, 0, 0, 2, 2};
+        const unsigned int sequence = sendRequest(m_connection, kXIQueryVersion, true, query);
+        auto* version = static_cast<QueryVersionReply*>(
+            xcb_wait_for_reply(m_connection, sequence, nullptr));
         const bool usable =
-            version && (version->major_version > 2 ||
-                        (version->major_version == 2 && version->minor_version >= 1));
+            version && (version->majorVersion > 2 ||
+                        (version->majorVersion == 2 && version->minorVersion >= 1));
         free(version);
         if (!usable) {
             close();
@@ -63,11 +124,9 @@ public:
         if (!available() || on == m_armed)
             return;
         // Every device, slaves included: motion made through XTest reaches only its slave.
-        struct {
-            xcb_input_event_mask_t header;
-            uint32_t bits;
-        } mask{{XCB_INPUT_DEVICE_ALL, 1}, on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u};
-        xcb_input_xi_select_events(m_connection, m_root, 1, &mask.header);
+        SelectEventsRequest request{0,    0, 0, m_root, 1, 0, kXIAllDevices, 1,
+                                    on ? uint32_t(1) << kXIRawMotion : 0u};
+        sendRequest(m_connection, kXISelectEvents, false, request);
         xcb_flush(m_connection);
         m_armed = on;
     }
@@ -80,7 +139,7 @@ private:
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
             moved = moved ||
                     ((event->response_type & ~0x80) == XCB_GE_GENERIC &&
-                     generic->extension == m_opcode && generic->event_type == XCB_INPUT_RAW_MOTION);
+                     generic->extension == m_opcode && generic->event_type == kXIRawMotion);
             free(event);
         }
         if (xcb_connection_has_error(m_connection)) {

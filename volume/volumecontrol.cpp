@@ -11,6 +11,8 @@ namespace volume {
 namespace {
 
 constexpr std::uint32_t defaultInterval = 500;
+// Long enough that dragging the slider or a run of reveals keeps the devices open.
+constexpr int releaseDelay = 3000;
 constexpr int levelMax = 255;
 
 Family familyOf(int index)
@@ -31,6 +33,13 @@ TVolumeControl::TVolumeControl(QObject* owner, std::unique_ptr<VolumeDevices> de
 {
     FTimer = new platform::TTimer(this, defaultInterval);
     FTimer->onTimer = [this](QObject* sender) { UpdateTrackBars(sender); };
+    m_releaseTimer = new QTimer(this);
+    m_releaseTimer->setSingleShot(true);
+    m_releaseTimer->setInterval(releaseDelay);
+    connect(m_releaseTimer, &QTimer::timeout, this, [this] {
+        if (m_devices)
+            m_devices->releaseResources();
+    });
     FindDevices();
     updatePolling();
 }
@@ -90,13 +99,22 @@ void TVolumeControl::FindDevices()
             }
         }
     }
+    devicesUsed();
+}
+
+void TVolumeControl::devicesUsed() const
+{
+    if (m_devices)
+        m_releaseTimer->start();
 }
 
 std::uint8_t TVolumeControl::GetVolume(int index) const
 {
     std::uint32_t word = 0;
-    if (FDeviceIds[index] != noDevice)
+    if (FDeviceIds[index] != noDevice) {
         word = m_devices->volume(familyOf(index), FDeviceIds[index]).value_or(0);
+        devicesUsed();
+    }
     return levelFromWord(word);
 }
 
@@ -106,6 +124,7 @@ void TVolumeControl::SetVolume(int index, std::uint8_t level)
         return;
     // A device that refuses the volume is left as it is; there is nobody to tell.
     m_devices->setVolume(familyOf(index), FDeviceIds[index], wordFromLevel(level));
+    devicesUsed();
 }
 
 void TVolumeControl::SetTrackBar(int index, platform::TTrackBar* bar)

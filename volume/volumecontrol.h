@@ -3,6 +3,7 @@
 #include "volume/volumedevice.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
 
     // The polling timer, for those who need to see whether it runs.
     const platform::TTimer& timer() const { return *FTimer; }
+    // The timer that lets the devices go once they have not been used for a while.
+    QTimer& releaseTimer() const { return *m_releaseTimer; }
 
 protected:
     enum class Operation { Insert, Remove };
@@ -69,11 +72,13 @@ private:
     bool isLinked(const platform::TTrackBar* bar) const;
     void updatePolling();
     void barDestroyed(QObject* bar);
+    void devicesUsed() const;
 
     std::unique_ptr<VolumeDevices> m_devices;
     std::array<std::int32_t, familyCount> FDeviceIds{noDevice, noDevice, noDevice};
     std::array<platform::TTrackBar*, familyCount> FTrackBars{};
     platform::TTimer* FTimer = nullptr;
+    QTimer* m_releaseTimer = nullptr;
 };
 
 } // namespace volume

@@ -25,6 +25,9 @@ public:
     virtual std::optional<std::uint32_t> volume(Family family, int device) const = 0;
     // False when the device did not take the volume.
     virtual bool setVolume(Family family, int device, std::uint32_t word) = 0;
+    // Lets go of what the system's sound interface holds between calls (its library, its
+    // configuration); the next call takes it up again.
+    virtual void releaseResources() {}
 };
 
 // The devices of the system the program runs on; which backend this is is chosen when the

@@ -1,13 +1,13 @@
 // The ALSA simple mixer as the system's volume devices: "default", then every card's "hw:N".
 // A device has a family's output when it has a playback-volume element of one of its names.
 
+#include "volume/alsalibrary.h"
 #include "volume/channelrange.h"
 #include "volume/volumedevice.h"
 #include "volume/volumeword.h"
 
-#include <alsa/asoundlib.h>
-
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,21 +37,25 @@ void ignoreError(const char*, int, const char*, int, const char*, ...) {}
 // thread-local handler would be neater, but alsa-lib's header declares it without C linkage.)
 class QuietAlsa {
 public:
-    QuietAlsa() : m_previous(snd_lib_error) { snd_lib_error_set_handler(ignoreError); }
-    ~QuietAlsa() { snd_lib_error_set_handler(m_previous); }
+    explicit QuietAlsa(const alsa::Api& a) : m_api(a), m_previous(*a.snd_lib_error)
+    {
+        m_api.snd_lib_error_set_handler(ignoreError);
+    }
+    ~QuietAlsa() { m_api.snd_lib_error_set_handler(m_previous); }
     QuietAlsa(const QuietAlsa&) = delete;
     QuietAlsa& operator=(const QuietAlsa&) = delete;
 
 private:
+    const alsa::Api& m_api;
     snd_lib_error_handler_t m_previous;
 };
 
-bool deviceExists(const std::string& name)
+bool deviceExists(const alsa::Api& a, const std::string& name)
 {
     snd_ctl_t* ctl = nullptr;
-    if (snd_ctl_open(&ctl, name.c_str(), 0) < 0)
+    if (a.snd_ctl_open(&ctl, name.c_str(), 0) < 0)
         return false;
-    snd_ctl_close(ctl);
+    a.snd_ctl_close(ctl);
     return true;
 }
 
@@ -59,23 +63,23 @@ bool deviceExists(const std::string& name)
 // handle, so a handle kept open would go on showing volumes that others have changed since.
 class Mixer {
 public:
-    explicit Mixer(const std::string& device)
+    Mixer(const alsa::Api& a, const std::string& device) : m_api(a)
     {
-        if (snd_mixer_open(&m_handle, 0) < 0) {
+        if (a.snd_mixer_open(&m_handle, 0) < 0) {
             m_handle = nullptr;
             return;
         }
-        if (snd_mixer_attach(m_handle, device.c_str()) < 0 ||
-            snd_mixer_selem_register(m_handle, nullptr, nullptr) < 0 ||
-            snd_mixer_load(m_handle) < 0) {
-            snd_mixer_close(m_handle);
+        if (a.snd_mixer_attach(m_handle, device.c_str()) < 0 ||
+            a.snd_mixer_selem_register(m_handle, nullptr, nullptr) < 0 ||
+            a.snd_mixer_load(m_handle) < 0) {
+            a.snd_mixer_close(m_handle);
             m_handle = nullptr;
         }
     }
     ~Mixer()
     {
         if (m_handle)
-            snd_mixer_close(m_handle);
+            m_api.snd_mixer_close(m_handle);
     }
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
@@ -84,19 +88,21 @@ public:
     {
         if (!m_handle)
             return nullptr;
-        snd_mixer_selem_id_t* id = nullptr;
-        snd_mixer_selem_id_alloca(&id);
+        std::vector<std::max_align_t> storage(
+            m_api.snd_mixer_selem_id_sizeof() / sizeof(std::max_align_t) + 1);
+        auto* id = reinterpret_cast<snd_mixer_selem_id_t*>(storage.data());
         for (const char* name : elementNames(family)) {
-            snd_mixer_selem_id_set_name(id, name);
-            snd_mixer_selem_id_set_index(id, 0);
-            snd_mixer_elem_t* element = snd_mixer_find_selem(m_handle, id);
-            if (element && snd_mixer_selem_has_playback_volume(element))
+            m_api.snd_mixer_selem_id_set_name(id, name);
+            m_api.snd_mixer_selem_id_set_index(id, 0);
+            snd_mixer_elem_t* element = m_api.snd_mixer_find_selem(m_handle, id);
+            if (element && m_api.snd_mixer_selem_has_playback_volume(element))
                 return element;
         }
         return nullptr;
     }
 
 private:
+    const alsa::Api& m_api;
     snd_mixer_t* m_handle = nullptr;
 };
 
@@ -122,12 +128,15 @@ class AlsaVolumeDevices final : public VolumeDevices {
 public:
     AlsaVolumeDevices()
     {
-        const QuietAlsa quiet;
-        if (deviceExists("default"))
+        const alsa::Api* a = alsa::api();
+        if (!a)
+            return;
+        const QuietAlsa quiet(*a);
+        if (deviceExists(*a, "default"))
             m_names.emplace_back("default");
         for (int card = 0; card < maxCards; ++card) {
             std::string name = "hw:" + std::to_string(card);
-            if (deviceExists(name))
+            if (deviceExists(*a, name))
                 m_names.push_back(std::move(name));
         }
     }
@@ -136,27 +145,29 @@ public:
 
     bool hasVolume(Family family, int device) const override
     {
-        if (!valid(device))
+        const alsa::Api* a = valid(device) ? alsa::api() : nullptr;
+        if (!a)
             return false;
-        const QuietAlsa quiet;
-        return Mixer(m_names[device]).element(family) != nullptr;
+        const QuietAlsa quiet(*a);
+        return Mixer(*a, m_names[device]).element(family) != nullptr;
     }
 
     std::optional<std::uint32_t> volume(Family family, int device) const override
     {
-        if (!valid(device))
+        const alsa::Api* a = valid(device) ? alsa::api() : nullptr;
+        if (!a)
             return std::nullopt;
-        const QuietAlsa quiet;
-        const Mixer mixer(m_names[device]);
+        const QuietAlsa quiet(*a);
+        const Mixer mixer(*a, m_names[device]);
         snd_mixer_elem_t* element = mixer.element(family);
         long minimum = 0;
         long maximum = 0;
-        if (!element || snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
+        if (!element || a->snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
             return std::nullopt;
 
         const auto read = [&](snd_mixer_selem_channel_id_t channel) -> std::optional<long> {
             long raw = 0;
-            if (snd_mixer_selem_get_playback_volume(element, channel, &raw) < 0)
+            if (a->snd_mixer_selem_get_playback_volume(element, channel, &raw) < 0)
                 return std::nullopt;
             return raw;
         };
@@ -164,8 +175,8 @@ public:
         if (!rawLeft)
             return std::nullopt;
         auto rawRight = rawLeft;
-        if (!snd_mixer_selem_is_playback_mono(element) &&
-            snd_mixer_selem_has_playback_channel(element, SND_MIXER_SCHN_FRONT_RIGHT)) {
+        if (!a->snd_mixer_selem_is_playback_mono(element) &&
+            a->snd_mixer_selem_has_playback_channel(element, SND_MIXER_SCHN_FRONT_RIGHT)) {
             rawRight = read(SND_MIXER_SCHN_FRONT_RIGHT);
             if (!rawRight)
                 return std::nullopt;
@@ -176,38 +187,42 @@ public:
 
     bool setVolume(Family family, int device, std::uint32_t word) override
     {
-        if (!valid(device))
+        const alsa::Api* a = valid(device) ? alsa::api() : nullptr;
+        if (!a)
             return false;
-        const QuietAlsa quiet;
-        const Mixer mixer(m_names[device]);
+        const QuietAlsa quiet(*a);
+        const Mixer mixer(*a, m_names[device]);
         snd_mixer_elem_t* element = mixer.element(family);
         long minimum = 0;
         long maximum = 0;
-        if (!element || snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
+        if (!element || a->snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
             return false;
 
         const std::uint16_t left = leftChannel(word);
         const std::uint16_t right = rightChannel(word);
         const auto middle = static_cast<std::uint16_t>((std::uint32_t{left} + right) / 2);
-        if (snd_mixer_selem_is_playback_mono(element))
-            return snd_mixer_selem_set_playback_volume_all(
+        if (a->snd_mixer_selem_is_playback_mono(element))
+            return a->snd_mixer_selem_set_playback_volume_all(
                        element, rawFromChannel(middle, minimum, maximum)) >= 0;
 
         bool ok = true;
         for (int id = 0; id <= SND_MIXER_SCHN_LAST; ++id) {
             const auto channel = static_cast<snd_mixer_selem_channel_id_t>(id);
-            if (!snd_mixer_selem_has_playback_channel(element, channel))
+            if (!a->snd_mixer_selem_has_playback_channel(element, channel))
                 continue;
             const Side side = sideOf(channel);
             const std::uint16_t value = side == Side::Left    ? left
                                         : side == Side::Right ? right
                                                               : middle;
-            ok = snd_mixer_selem_set_playback_volume(
+            ok = a->snd_mixer_selem_set_playback_volume(
                      element, channel, rawFromChannel(value, minimum, maximum)) >= 0 &&
                  ok;
         }
         return ok;
     }
+
+    // Every alsa-lib handle is closed by the time a call returns, so the library can go.
+    void releaseResources() override { alsa::release(); }
 
 private:
     bool valid(int device) const

@@ -180,6 +180,8 @@ TEST_F(AlsaDevicesTest, EveryLevelComesBackThroughFreshHandles)
     volume::TVolumeControl control(nullptr); // wave: the default's Master, 0..65536
     const auto devices = volume::createSystemVolumeDevices();
     for (int level = 0; level <= 255; ++level) {
+        if (level % 50 == 0)
+            devices->releaseResources(); // the next call loads alsa-lib and its plugin again
         const auto byte = static_cast<std::uint8_t>(level);
         control.setWaveVolume(byte);
         ASSERT_EQ(control.WaveVolume(), level);

@@ -51,6 +51,7 @@ public:
         families[index(family)].at(n).word = word;
         return true;
     }
+    void releaseResources() override { ++releases; }
 
     // The component owns the devices it is given; this stand-in lets a test keep the fake, and
     // see what was written, after the component has gone.
@@ -58,6 +59,7 @@ public:
 
     std::array<std::vector<Device>, volume::familyCount> families;
     std::vector<Write> writes;
+    int releases = 0;
 
 private:
     static int index(volume::Family family) { return static_cast<int>(family); }
@@ -79,6 +81,7 @@ inline std::unique_ptr<volume::VolumeDevices> FakeVolumeDevices::handle()
         {
             return m_fake.setVolume(f, n, word);
         }
+        void releaseResources() override { m_fake.releaseResources(); }
 
     private:
         FakeVolumeDevices& m_fake;

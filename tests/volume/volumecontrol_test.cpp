@@ -183,6 +183,26 @@ TEST_F(VolumeControlTest, TheTimerPollsOnItsOwn)
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.position() == 42; }, 10000));
 }
 
+// The devices are let go once after a quiet spell, however many calls came before it, and
+// taken up again by the next call.
+TEST_F(VolumeControlTest, DevicesAreReleasedOnceTheyHaveRestedAndReopenedOnUse)
+{
+    create();
+    control->releaseTimer().setInterval(20);
+    EXPECT_EQ(fake.releases, 0) << "the devices were just searched";
+    for (int i = 0; i < 5; ++i) {
+        control->setWaveVolume(static_cast<std::uint8_t>(i));
+        EXPECT_EQ(control->WaveVolume(), i);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.releases == 1; }, 10000));
+    QTest::qWait(60);
+    EXPECT_EQ(fake.releases, 1) << "nothing was used since";
+
+    fake.device(Family::Wave).word = both(77 << 8);
+    EXPECT_EQ(control->WaveVolume(), 77);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.releases == 2; }, 10000));
+}
+
 TEST_F(VolumeControlTest, TheApplicationsOwnHandlerIsReplacedOnLinkAndOnEveryTick)
 {
     create();
