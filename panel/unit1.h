@@ -77,8 +77,10 @@ public:
     platform::TTimer* Timer3;
     volume::TVolumeControl* VolumeControl1 = nullptr;
     QFileDialog* OD1 = nullptr;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
+    // Made when first opened; popupMenu(1) and popupMenu(2) make them if need be.
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QMenu* popupMenu(int which);
     QAction* N4;
     QAction* N1;
     QAction* N5;
@@ -154,6 +156,7 @@ protected:
 private:
     void createDesign();
     void createMenus();
+    void buildMenus();
     void applySkin();
     void applyOptions();
     void loadLinks();

@@ -90,7 +90,7 @@ void TForm1::createDesign()
     ProgressCyl2->setPosition(100);
 
     Image22 = makeImage(this, 111, 8, 31, 36, "switch-on");
-    Image22->popupMenu = PopupMenu1;
+    Image22->popupMenu = [this] { return popupMenu(1); };
     Image22->onClick.handler = [this](QObject* s) { Image22Click(s); };
 
     Label2 = new platform::TLabel(this, /*transparent=*/false);
@@ -102,7 +102,7 @@ void TForm1::createDesign()
     showCaption(Label2);
 
     Image3 = makeImage(this, 111, 8, 31, 36, "switch-off");
-    Image3->popupMenu = PopupMenu1;
+    Image3->popupMenu = [this] { return popupMenu(1); };
     Image3->onClick.handler = [this](QObject* s) { Image3Click(s); };
 
     ScrollBar1 = new platform::TScrollBar(this);
@@ -130,26 +130,16 @@ void TForm1::createDesign()
 
 void TForm1::createMenus()
 {
-    auto glyph = [](const char* name) { return QIcon(QPixmap::fromImage(platform::designPicture(name))); };
-
-    // The menus are windows of their own, owned here rather than made children of the bar:
-    // drawing the bar's shape would otherwise lay them (and their fonts) out long before
-    // anyone opens them.
-    m_menus[0] = std::make_unique<QMenu>();
-    PopupMenu1 = m_menus[0].get();
-    QMenu* add = PopupMenu1->addMenu(glyph("menu-add"), QStringLiteral("Добавить"));
-    N4 = add->menuAction();
-    N1 = add->addAction(glyph("menu-file"), QStringLiteral("Файл"));
-    N5 = add->addAction(glyph("menu-folder"), QStringLiteral("Папку"));
-    X1 = PopupMenu1->addAction(glyph("menu-power"), QStringLiteral("X"));
-    PopupMenu1->setDefaultAction(X1);
-    N7 = PopupMenu1->addAction(glyph("menu-skin"), QStringLiteral("Оформление"));
-    N6 = PopupMenu1->addAction(glyph("menu-settings"), QStringLiteral("Настройки"));
-    N2 = PopupMenu1->addAction(glyph("menu-close"), QStringLiteral("Закрыть"));
-
-    m_menus[1] = std::make_unique<QMenu>();
-    PopupMenu2 = m_menus[1].get();
-    N3 = PopupMenu2->addAction(glyph("menu-delete"), QStringLiteral("Удалить"));
+    // The commands exist from the start, for the code that renames and runs them; the menus
+    // that show them, and their pictures, are made when a menu is first opened.
+    N4 = new QAction(QStringLiteral("Добавить"), this);
+    N1 = new QAction(QStringLiteral("Файл"), this);
+    N5 = new QAction(QStringLiteral("Папку"), this);
+    X1 = new QAction(QStringLiteral("X"), this);
+    N7 = new QAction(QStringLiteral("Оформление"), this);
+    N6 = new QAction(QStringLiteral("Настройки"), this);
+    N2 = new QAction(QStringLiteral("Закрыть"), this);
+    N3 = new QAction(QStringLiteral("Удалить"), this);
 
     const std::pair<QAction*, void (TForm1::*)(QObject*)> commands[] = {
         {N1, &TForm1::SpeedButton1Click}, {N5, &TForm1::N5Click}, {X1, &TForm1::X1Click},
@@ -162,6 +152,42 @@ void TForm1::createMenus()
         connect(action, &QAction::triggered, this,
                 handler([this, action, command] { (this->*command)(action); }));
     }
+}
+
+QMenu* TForm1::popupMenu(int which)
+{
+    if (!PopupMenu1)
+        buildMenus();
+    return which == 1 ? PopupMenu1 : PopupMenu2;
+}
+
+void TForm1::buildMenus()
+{
+    const auto glyph = [](QAction* action, const char* name) {
+        action->setIcon(QIcon(QPixmap::fromImage(platform::designPicture(name))));
+    };
+    glyph(N4, "menu-add");
+    glyph(N1, "menu-file");
+    glyph(N5, "menu-folder");
+    glyph(X1, "menu-power");
+    glyph(N7, "menu-skin");
+    glyph(N6, "menu-settings");
+    glyph(N2, "menu-close");
+    glyph(N3, "menu-delete");
+
+    // The menus are windows of their own, owned here rather than made children of the bar:
+    // drawing the bar's shape would otherwise lay them (and their fonts) out.
+    m_menus[0] = std::make_unique<QMenu>();
+    PopupMenu1 = m_menus[0].get();
+    auto* add = new QMenu(PopupMenu1);
+    add->addActions({N1, N5});
+    N4->setMenu(add);
+    PopupMenu1->addActions({N4, X1, N7, N6, N2});
+    PopupMenu1->setDefaultAction(X1);
+
+    m_menus[1] = std::make_unique<QMenu>();
+    PopupMenu2 = m_menus[1].get();
+    PopupMenu2->addAction(N3);
 }
 
 void TForm1::setTop(int top)

@@ -127,7 +127,7 @@ void TForm1::MakeLinkTile(const QString& path)
     }
     image->tag = i;
     image->setToolTip(name);
-    image->popupMenu = PopupMenu2;
+    image->popupMenu = [this] { return popupMenu(2); };
     image->onClick.handler = [this](QObject* s) { Image2Click(s); };
     image->onMouseMove = [this](QObject* s, Qt::KeyboardModifiers m, int x, int y) {
         Image2MouseMove(s, m, x, y);

@@ -4,9 +4,19 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+
+// Half the area at which Qt starts to split a scaled drawing across threads.
+constexpr int kStripPixels = 32768;
+
+} // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
@@ -37,14 +47,24 @@ void TImage::setCenter(bool center)
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void TImage::paintEvent(QPaintEvent* event)
 {
     if (m_picture.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_stretch);
     if (m_stretch) {
-        painter.drawImage(rect(), m_picture);
+        // Qt 6 hands a scaled picture of more than 64K pixels to a pool of threads, which then
+        // linger half a minute with their own stacks and heaps. A bar is drawn just as fast
+        // in strips on this thread.
+        const int strip = std::max(1, kStripPixels / std::max(1, height()));
+        for (int x = 0; x < width(); x += strip) {
+            const QRect part(x, 0, strip, height());
+            if (!event->rect().intersects(part))
+                continue;
+            painter.setClipRect(part);
+            painter.drawImage(rect(), m_picture);
+        }
     } else if (m_center) {
         const QSize size = m_picture.deviceIndependentSize().toSize();
         painter.drawImage(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2),
@@ -82,8 +102,8 @@ void TImage::mouseMoveEvent(QMouseEvent* event)
 void TImage::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    if (popupMenu)
-        popupMenu->exec(event->globalPos());
+    if (QMenu* menu = popupMenu ? popupMenu() : nullptr)
+        menu->exec(event->globalPos());
 }
 
 } // namespace platform

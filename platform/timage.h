@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QMenu>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -29,7 +28,8 @@ public:
     void setCenter(bool center);
 
     int tag = 0;
-    QPointer<QMenu> popupMenu;
+    // The context menu, asked for when the menu is wanted, so that it can be made then.
+    std::function<QMenu*()> popupMenu;
     ChangeHandler onClick;
     std::function<void(QObject* sender, Qt::KeyboardModifiers shift, int x, int y)> onMouseMove;
 

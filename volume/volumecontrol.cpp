@@ -1,5 +1,6 @@
 #include "volume/volumecontrol.h"
 
+#include "platform/memory.h"
 #include "platform/tsliders.h"
 #include "platform/ttimer.h"
 #include "volume/volumeword.h"
@@ -37,8 +38,11 @@ TVolumeControl::TVolumeControl(QObject* owner, std::unique_ptr<VolumeDevices> de
     m_releaseTimer->setSingleShot(true);
     m_releaseTimer->setInterval(releaseDelay);
     connect(m_releaseTimer, &QTimer::timeout, this, [this] {
-        if (m_devices)
-            m_devices->releaseResources();
+        if (!m_devices)
+            return;
+        m_devices->releaseResources();
+        // What the sound library parsed and kept is free now; let the system have it back.
+        platform::releaseFreedMemory();
     });
     FindDevices();
     updatePolling();
