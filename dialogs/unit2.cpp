@@ -2,6 +2,7 @@
 
 #include "panel/unit1.h"
 #include "platform/errorreport.h"
+#include "platform/fonts.h"
 
 #include <QFileSystemModel>
 #include <QMouseEvent>
@@ -15,9 +16,7 @@ QString PendingFolder;
 TForm2::TForm2(panel::TForm1& form1) : Form1(form1)
 {
     setWindowTitle(QStringLiteral("Выберите папку"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(platform::fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
     setDesignGeometry(267, 186, 326, 218);
 
     model = new QFileSystemModel(this);

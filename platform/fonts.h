@@ -6,11 +6,18 @@
 namespace platform {
 
 // Fonts are designed by their height in pixels at 96 dots per inch.
+//
+// Text is set as the designed platform draws a label: glyph after glyph at the font's own
+// advances, without kerning or ligatures. Scripts that cannot be read unshaped (Arabic, the
+// Indic scripts) are still shaped. Short Latin and Cyrillic captions thus never go through
+// HarfBuzz, whose code would otherwise take half a megabyte of the bar's memory.
 inline QFont fontOfHeight(const QString& family, int pixels, bool bold = false)
 {
     QFont font(family);
     font.setPixelSize(pixels);
     font.setBold(bold);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

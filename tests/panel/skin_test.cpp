@@ -25,6 +25,30 @@ TEST_F(Skin, CompleteSkinGivesPicturesLayoutAndColour)
     EXPECT_EQ(bar.Color(), QColor(0, 0x80, 0xFF)); // 0x00BBGGRR: red in the lowest byte
 }
 
+// Texts are set glyph after glyph at the font's advances, as the designed platform draws a
+// label: a skin's font with kerning pairs ("AV", "To" in DejaVu) gains no kerning here.
+TEST_F(Skin, TextsAreSetWithoutKerning)
+{
+    makeSkin("Steel\r\nfalse\r\n20\r\n60\r\n9\r\n255\r\nDejaVu Sans\r\n", "$FF8000");
+    file("links.dat", "/tmp\r\n");
+    const panel::TForm1& bar = start();
+    const auto kerning = [](const QFont& font, const QString& pair) {
+        const QFontMetricsF metrics(font);
+        return metrics.horizontalAdvance(pair) -
+               (metrics.horizontalAdvance(pair[0]) + metrics.horizontalAdvance(pair[1]));
+    };
+    for (const platform::TLabel* label : {bar.TileLabels[0], bar.Label2}) {
+        SCOPED_TRACE(label->font().family().toStdString());
+        QFont shaped = label->font();
+        shaped.setKerning(true);
+        shaped.setStyleStrategy(QFont::PreferDefault);
+        for (const QString& pair : {QStringLiteral("AV"), QStringLiteral("To")}) {
+            EXPECT_NEAR(kerning(label->font(), pair), 0.0, 0.01) << pair.toStdString();
+            EXPECT_LT(kerning(shaped, pair), -0.1) << "the font has no such pair";
+        }
+    }
+}
+
 TEST_F(Skin, IncompleteSkinKeepsTheDesignAndTakesDefaults)
 {
     const QString folder = makeSkin("Steel\r\nfalse\r\n20\r\n60\r\n9\r\n255\r\nDejaVu Sans\r\n");
