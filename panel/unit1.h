@@ -46,8 +46,8 @@ namespace panel {
 class TForm1 : public QWidget {
 public:
     // The sound devices are the system's unless a test brings its own.
-    explicit TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices =
-                        volume::createSystemVolumeDevices());
+    explicit TForm1(
+        std::unique_ptr<volume::VolumeDevices> soundDevices = volume::createSystemVolumeDevices());
     ~TForm1() override;
 
     // The other windows. Each is made the first time it is needed and then kept (hidden

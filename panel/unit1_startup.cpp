@@ -25,9 +25,9 @@ void TForm1::FormCreate(QObject*)
 {
     padSide = PadSide::Front;
     AddFromFolder = false;
-    Image3Click(Image3);             // the hover reveal is always on at start
+    Image3Click(Image3); // the hover reveal is always on at start
     DataDir = store::readDataDir();
-    Timer3Timer(Timer3);             // the hour's colour before the bar is first seen
+    Timer3Timer(Timer3); // the hour's colour before the bar is first seen
     applySkin();
     CheckBox1->setChecked(true);
     TileCount = 0;

@@ -96,11 +96,10 @@ public:
         // From version 2.1 raw events come whatever grab another client holds.
         QueryVersionRequest query{0, 0, 0, 2, 2};
         const unsigned int sequence = sendRequest(m_connection, kXIQueryVersion, true, query);
-        auto* version = static_cast<QueryVersionReply*>(
-            xcb_wait_for_reply(m_connection, sequence, nullptr));
-        const bool usable =
-            version && (version->majorVersion > 2 ||
-                        (version->majorVersion == 2 && version->minorVersion >= 1));
+        auto* version =
+            static_cast<QueryVersionReply*>(xcb_wait_for_reply(m_connection, sequence, nullptr));
+        const bool usable = version && (version->majorVersion > 2 ||
+                                        (version->majorVersion == 2 && version->minorVersion >= 1));
         free(version);
         if (!usable) {
             close();
@@ -124,8 +123,8 @@ public:
         if (!available() || on == m_armed)
             return;
         // Every device, slaves included: motion made through XTest reaches only its slave.
-        SelectEventsRequest request{0,    0, 0, m_root, 1, 0, kXIAllDevices, 1,
-                                    on ? uint32_t(1) << kXIRawMotion : 0u};
+        SelectEventsRequest request{
+            0, 0, 0, m_root, 1, 0, kXIAllDevices, 1, on ? uint32_t(1) << kXIRawMotion : 0u};
         sendRequest(m_connection, kXISelectEvents, false, request);
         xcb_flush(m_connection);
         m_armed = on;
@@ -137,9 +136,9 @@ private:
         bool moved = false;
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-            moved = moved ||
-                    ((event->response_type & ~0x80) == XCB_GE_GENERIC &&
-                     generic->extension == m_opcode && generic->event_type == kXIRawMotion);
+            moved =
+                moved || ((event->response_type & ~0x80) == XCB_GE_GENERIC &&
+                          generic->extension == m_opcode && generic->event_type == kXIRawMotion);
             free(event);
         }
         if (xcb_connection_has_error(m_connection)) {

@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-// Half the area at which Qt starts to split a scaled drawing across threads.
+// Small enough that Qt draws a strip on the calling thread.
 constexpr int kStripPixels = 32768;
 
 } // namespace
@@ -54,9 +54,9 @@ void TImage::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_stretch);
     if (m_stretch) {
-        // Qt 6 hands a scaled picture of more than 64K pixels to a pool of threads, which then
-        // linger half a minute with their own stacks and heaps. A bar is drawn just as fast
-        // in strips on this thread.
+        // Qt 6 splits a large scaled drawing across a pool of threads, which then linger for
+        // half a minute with stacks and heaps of their own. A bar is drawn just as fast in
+        // strips on this thread.
         const int strip = std::max(1, kStripPixels / std::max(1, height()));
         for (int x = 0; x < width(); x += strip) {
             const QRect part(x, 0, strip, height());

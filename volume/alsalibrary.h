@@ -8,26 +8,26 @@
 
 namespace volume::alsa {
 
-#define TRELLANE_ALSA_FUNCTIONS(F)                                                               \
-    F(snd_lib_error_set_handler)                                                                \
-    F(snd_config_update_free_global)                                                            \
-    F(snd_ctl_open)                                                                             \
-    F(snd_ctl_close)                                                                            \
-    F(snd_mixer_open)                                                                           \
-    F(snd_mixer_attach)                                                                         \
-    F(snd_mixer_selem_register)                                                                 \
-    F(snd_mixer_load)                                                                           \
-    F(snd_mixer_close)                                                                          \
-    F(snd_mixer_find_selem)                                                                     \
-    F(snd_mixer_selem_id_sizeof)                                                                \
-    F(snd_mixer_selem_id_set_name)                                                              \
-    F(snd_mixer_selem_id_set_index)                                                             \
-    F(snd_mixer_selem_has_playback_volume)                                                      \
-    F(snd_mixer_selem_has_playback_channel)                                                     \
-    F(snd_mixer_selem_is_playback_mono)                                                         \
-    F(snd_mixer_selem_get_playback_volume_range)                                                \
-    F(snd_mixer_selem_get_playback_volume)                                                      \
-    F(snd_mixer_selem_set_playback_volume)                                                      \
+#define TRELLANE_ALSA_FUNCTIONS(F)                                                                 \
+    F(snd_lib_error_set_handler)                                                                   \
+    F(snd_config_update_free_global)                                                               \
+    F(snd_ctl_open)                                                                                \
+    F(snd_ctl_close)                                                                               \
+    F(snd_mixer_open)                                                                              \
+    F(snd_mixer_attach)                                                                            \
+    F(snd_mixer_selem_register)                                                                    \
+    F(snd_mixer_load)                                                                              \
+    F(snd_mixer_close)                                                                             \
+    F(snd_mixer_find_selem)                                                                        \
+    F(snd_mixer_selem_id_sizeof)                                                                   \
+    F(snd_mixer_selem_id_set_name)                                                                 \
+    F(snd_mixer_selem_id_set_index)                                                                \
+    F(snd_mixer_selem_has_playback_volume)                                                         \
+    F(snd_mixer_selem_has_playback_channel)                                                        \
+    F(snd_mixer_selem_is_playback_mono)                                                            \
+    F(snd_mixer_selem_get_playback_volume_range)                                                   \
+    F(snd_mixer_selem_get_playback_volume)                                                         \
+    F(snd_mixer_selem_set_playback_volume)                                                         \
     F(snd_mixer_selem_set_playback_volume_all)
 
 // The entry points used, typed as alsa-lib's header declares them.

@@ -162,7 +162,8 @@ public:
         snd_mixer_elem_t* element = mixer.element(family);
         long minimum = 0;
         long maximum = 0;
-        if (!element || a->snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
+        if (!element ||
+            a->snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
             return std::nullopt;
 
         const auto read = [&](snd_mixer_selem_channel_id_t channel) -> std::optional<long> {
@@ -195,7 +196,8 @@ public:
         snd_mixer_elem_t* element = mixer.element(family);
         long minimum = 0;
         long maximum = 0;
-        if (!element || a->snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
+        if (!element ||
+            a->snd_mixer_selem_get_playback_volume_range(element, &minimum, &maximum) < 0)
             return false;
 
         const std::uint16_t left = leftChannel(word);

@@ -85,7 +85,8 @@ TEST_F(Skin, BrokenPictureReportsAndKeepsTheOneBefore)
     EXPECT_TRUE(errors[0].contains(QStringLiteral("main.png"))) << errors[0].toStdString();
     EXPECT_EQ(bar.Image1->picture().size(), QSize(22, 63)); // loaded before the failure
     // The built-in middle picture stays.
-    EXPECT_EQ(bar.Image12->picture().size(), QImage(QStringLiteral(":/pictures/bar-middle.png")).size());
+    EXPECT_EQ(bar.Image12->picture().size(),
+              QImage(QStringLiteral(":/pictures/bar-middle.png")).size());
 }
 
 TEST_F(Skin, ColourStepFailureKeepsTheColourAndSkipsTheSkin)
