@@ -44,8 +44,19 @@ TVolumeControl::TVolumeControl(QObject* owner, std::unique_ptr<VolumeDevices> de
         // What the sound library parsed and kept is free now; let the system have it back.
         platform::releaseFreedMemory();
     });
-    FindDevices();
+    // The search may open every sound device (and a sound server behind "default"); it runs
+    // beside the rest of start-up and is waited for when a volume is first wanted.
+    if (m_devices)
+        m_search = std::thread([this] { FindDevices(); });
     updatePolling();
+}
+
+void TVolumeControl::ensureDevices() const
+{
+    if (!m_search.joinable())
+        return;
+    m_search.join();
+    devicesUsed();
 }
 
 void TVolumeControl::updatePolling()
@@ -58,6 +69,8 @@ void TVolumeControl::updatePolling()
 
 TVolumeControl::~TVolumeControl()
 {
+    if (m_search.joinable())
+        m_search.join();
     // The timer goes first so that no tick can reach a half-destroyed component.
     delete FTimer;
     FTimer = nullptr;
@@ -103,7 +116,6 @@ void TVolumeControl::FindDevices()
             }
         }
     }
-    devicesUsed();
 }
 
 void TVolumeControl::devicesUsed() const
@@ -114,6 +126,7 @@ void TVolumeControl::devicesUsed() const
 
 std::uint8_t TVolumeControl::GetVolume(int index) const
 {
+    ensureDevices();
     std::uint32_t word = 0;
     if (FDeviceIds[index] != noDevice) {
         word = m_devices->volume(familyOf(index), FDeviceIds[index]).value_or(0);
@@ -124,6 +137,7 @@ std::uint8_t TVolumeControl::GetVolume(int index) const
 
 void TVolumeControl::SetVolume(int index, std::uint8_t level)
 {
+    ensureDevices();
     if (FDeviceIds[index] == noDevice)
         return;
     // A device that refuses the volume is left as it is; there is nobody to tell.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace platform {
 class TTimer;
@@ -19,8 +20,9 @@ namespace volume {
 // Reads and sets the CD, wave and MIDI output volumes as levels 0..255, and keeps up to three
 // linked track bars in step with them: its timer moves the bars to the devices' levels, and
 // moving a bar sets its device. Each output uses the lowest-numbered device of its family that
-// has volume control, chosen once at construction; without one the output reads 0 and ignores
-// writes. Nothing here reports an error.
+// has volume control, chosen once by a search that starts at construction and is waited for
+// when a volume is first wanted; without one the output reads 0 and ignores writes. Nothing
+// here reports an error.
 class TVolumeControl : public QObject {
 public:
     explicit TVolumeControl(QObject* owner,
@@ -73,12 +75,15 @@ private:
     void updatePolling();
     void barDestroyed(QObject* bar);
     void devicesUsed() const;
+    void ensureDevices() const;
 
     std::unique_ptr<VolumeDevices> m_devices;
     std::array<std::int32_t, familyCount> FDeviceIds{noDevice, noDevice, noDevice};
     std::array<platform::TTrackBar*, familyCount> FTrackBars{};
     platform::TTimer* FTimer = nullptr;
     QTimer* m_releaseTimer = nullptr;
+    // Finds the devices; joined before FDeviceIds is first read.
+    mutable std::thread m_search;
 };
 
 } // namespace volume

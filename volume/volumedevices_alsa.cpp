@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,22 +127,9 @@ Side sideOf(snd_mixer_selem_channel_id_t channel)
 
 class AlsaVolumeDevices final : public VolumeDevices {
 public:
-    AlsaVolumeDevices()
-    {
-        const alsa::Api* a = alsa::api();
-        if (!a)
-            return;
-        const QuietAlsa quiet(*a);
-        if (deviceExists(*a, "default"))
-            m_names.emplace_back("default");
-        for (int card = 0; card < maxCards; ++card) {
-            std::string name = "hw:" + std::to_string(card);
-            if (deviceExists(*a, name))
-                m_names.push_back(std::move(name));
-        }
-    }
-
-    int deviceCount(Family) const override { return static_cast<int>(m_names.size()); }
+    // The devices are probed when first asked for, so that whoever creates this object
+    // decides on which thread that happens.
+    int deviceCount(Family) const override { return static_cast<int>(names().size()); }
 
     bool hasVolume(Family family, int device) const override
     {
@@ -149,7 +137,7 @@ public:
         if (!a)
             return false;
         const QuietAlsa quiet(*a);
-        return Mixer(*a, m_names[device]).element(family) != nullptr;
+        return Mixer(*a, names()[device]).element(family) != nullptr;
     }
 
     std::optional<std::uint32_t> volume(Family family, int device) const override
@@ -158,7 +146,7 @@ public:
         if (!a)
             return std::nullopt;
         const QuietAlsa quiet(*a);
-        const Mixer mixer(*a, m_names[device]);
+        const Mixer mixer(*a, names()[device]);
         snd_mixer_elem_t* element = mixer.element(family);
         long minimum = 0;
         long maximum = 0;
@@ -192,7 +180,7 @@ public:
         if (!a)
             return false;
         const QuietAlsa quiet(*a);
-        const Mixer mixer(*a, m_names[device]);
+        const Mixer mixer(*a, names()[device]);
         snd_mixer_elem_t* element = mixer.element(family);
         long minimum = 0;
         long maximum = 0;
@@ -227,12 +215,36 @@ public:
     void releaseResources() override { alsa::release(); }
 
 private:
-    bool valid(int device) const
+    const std::vector<std::string>& names() const
     {
-        return device >= 0 && device < static_cast<int>(m_names.size());
+        if (!m_names)
+            m_names = probe();
+        return *m_names;
     }
 
-    std::vector<std::string> m_names;
+    static std::vector<std::string> probe()
+    {
+        std::vector<std::string> found;
+        const alsa::Api* a = alsa::api();
+        if (!a)
+            return found;
+        const QuietAlsa quiet(*a);
+        if (deviceExists(*a, "default"))
+            found.emplace_back("default");
+        for (int card = 0; card < maxCards; ++card) {
+            std::string name = "hw:" + std::to_string(card);
+            if (deviceExists(*a, name))
+                found.push_back(std::move(name));
+        }
+        return found;
+    }
+
+    bool valid(int device) const
+    {
+        return device >= 0 && device < static_cast<int>(names().size());
+    }
+
+    mutable std::optional<std::vector<std::string>> m_names;
 };
 
 } // namespace

@@ -30,14 +30,18 @@ TEST(AlsaReleaseTest, TheLibraryIsMappedFromUseUntilRelease)
 
     ASSERT_FALSE(alsaLibraryMapped()) << "the program links alsa-lib";
     const auto devices = volume::createSystemVolumeDevices();
-    EXPECT_TRUE(alsaLibraryMapped()) << "the search for devices goes through alsa-lib";
+    EXPECT_FALSE(alsaLibraryMapped()) << "the devices are searched when first asked for";
+    EXPECT_EQ(devices->deviceCount(volume::Family::Wave), 0);
+    EXPECT_TRUE(alsaLibraryMapped()) << "the search goes through alsa-lib";
     devices->releaseResources();
     EXPECT_FALSE(alsaLibraryMapped());
     devices->releaseResources();
     EXPECT_EQ(devices->deviceCount(volume::Family::Wave), 0);
     EXPECT_FALSE(devices->volume(volume::Family::Wave, 0));
+    EXPECT_FALSE(alsaLibraryMapped()) << "the devices found are remembered";
 
     const auto again = volume::createSystemVolumeDevices();
+    EXPECT_EQ(again->deviceCount(volume::Family::CD), 0);
     EXPECT_TRUE(alsaLibraryMapped());
     again->releaseResources();
     EXPECT_FALSE(alsaLibraryMapped());

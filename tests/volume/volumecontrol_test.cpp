@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -125,6 +127,28 @@ TEST_F(VolumeControlTest, EachOutputUsesTheLowestDeviceWithVolumeControl)
     const std::vector<Write> expected{
         {Family::CD, 0, 0x01000100}, {Family::Wave, 1, 0x01000100}, {Family::Midi, 3, 0x01000100}};
     EXPECT_EQ(fake.writes, expected);
+}
+
+// The search runs beside the caller, which waits for it only when it first wants a volume.
+TEST_F(VolumeControlTest, TheSearchRunsAsideAndIsAwaitedByTheFirstRead)
+{
+    class SlowDevices : public FakeVolumeDevices {
+    public:
+        bool hasVolume(Family family, int n) const override
+        {
+            searchedOn = std::this_thread::get_id();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return FakeVolumeDevices::hasVolume(family, n);
+        }
+        mutable std::thread::id searchedOn;
+    };
+    auto slow = std::make_unique<SlowDevices>();
+    SlowDevices& devices = *slow;
+    devices.families[1] = {FakeVolumeDevices::Device{false},
+                           FakeVolumeDevices::Device{true, both(90 << 8)}};
+    TVolumeControl slowControl(nullptr, std::move(slow));
+    EXPECT_EQ(slowControl.WaveVolume(), 90);
+    EXPECT_NE(devices.searchedOn, std::this_thread::get_id());
 }
 
 struct BarCase {
