@@ -205,22 +205,21 @@ declare -A strip=([bare]=642,3 [links0]=642,3 [links51]=642,3)
 
 for config in "${configs[@]}"; do prepare_session "$config"; done
 
-# --- start-up, memory and slides: one configuration at a time -----------------------------
-start_runs() {
-    local config=$1 i slide_args=()
+# --- start-up, memory and slides: the configurations take turns --------------------------
+# Each has an X server of its own for all its runs; run i of every configuration comes before
+# run i+1 of any, so that a busy spell on the machine falls on all of them alike.
+declare -A start_display start_server
+start_run() {
+    local config=$1 i=$2 slide_args=()
     if [[ $config != bare ]]; then
         slide_args=(--slides "$slides" --hold "$hold_ms" --strip "${strip[$config]}")
     fi
-    start_xvfb
-    for ((i = 0; i <= runs; i++)); do # run 0 warms the caches and is not counted
-        in_session "$config" "$xvfb_display" "$xwatch" --height 63 --memory-at "$memory_at_s" \
-            --rest "$rest" "${slide_args[@]}" --log "$results/$config.start.$i.log" \
-            -- "${program[$config]}" >"$results/$config.start.$i.txt" ||
-            echo "warning: $config run $i: $(grep -h error "$results/$config.start.$i.txt" | head -n 1)" >&2
-        # The pauses alone, under the same load as the slides just measured.
-        if [[ $config != bare ]]; then "$sleep_loop" >"$results/$config.sleeps.$i.txt"; fi
-    done
-    stop_xvfb "$xvfb_pid"
+    in_session "$config" "${start_display[$config]}" "$xwatch" --height 63 --memory-at "$memory_at_s" \
+        --rest "$rest" "${slide_args[@]}" --log "$results/$config.start.$i.log" \
+        -- "${program[$config]}" >"$results/$config.start.$i.txt" ||
+        echo "warning: $config run $i: $(grep -h error "$results/$config.start.$i.txt" | head -n 1)" >&2
+    # The pauses alone, under the same load as the slides just measured.
+    if [[ $config != bare ]]; then "$sleep_loop" >"$results/$config.sleeps.$i.txt"; fi
 }
 
 # --- idle: all configurations at once, each on its own X server ---------------------------
@@ -236,10 +235,18 @@ idle_runs() {
     stop_xvfb "$xvfb_pid"
 }
 
-echo "== start-up, memory and slides ($runs runs after a warm-up each)"
+echo "== start-up, memory and slides ($runs runs after a warm-up each, the configurations in turn)"
 for config in "${configs[@]}"; do
     set_options "$config" "255 $hold_ms $response_ms"
-    start_runs "$config"
+    start_xvfb
+    start_display[$config]=$xvfb_display
+    start_server[$config]=$xvfb_pid
+done
+for ((i = 0; i <= runs; i++)); do # run 0 warms the caches and is not counted
+    for config in "${configs[@]}"; do start_run "$config" "$i"; done
+done
+for config in "${configs[@]}"; do
+    stop_xvfb "${start_server[$config]}"
     echo "   ${label[$config]}: done"
 done
 
@@ -369,7 +376,8 @@ Run \`bench/run.sh\` to measure again (\`--quick\` for a short trial that leaves
 alone). Measured on $(date +%Y-%m-%d) at ${revision}:
 ${cpu_model}, $(nproc) cores, Debian $(cat /etc/debian_version), Qt ${qt_version:-6};
 load average ${load_before} before the run and ${load_after} after it (other work shared the machine).
-Medians of ${runs} runs after a warm-up (${cycles} slide cycles with 0 and 51 links); idle
+Medians of ${runs} runs after a warm-up, the three configurations taking turns run by run
+(${cycles} slide cycles with 0 and 51 links); idle
 windows of ${idle_s} s from ${settle_s} s after start, hover reveal on (response time
 ${response_ms} ms, hold time 3000 ms), pointer still and away from the top edge. Each program
 runs alone on its own Xvfb (${screen_w} × ${screen_h}, no window manager) with a private home
