@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QPixmapCache>
 
 namespace app {
 
@@ -20,6 +21,9 @@ int run(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication application(argc, argv);
+    // The style's few cached pictures are cheaper to draw again than to keep: a filled
+    // pixmap cache wakes the program every 30 s to age its entries.
+    QPixmapCache::setCacheLimit(0);
     platform::initResources();
     QApplication::setApplicationName(QStringLiteral("Trellane"));
 
