@@ -1,9 +1,9 @@
 #include "app/application.h"
 
 #include "panel/unit1.h"
-#include "platform/errorreport.h"
-#include "platform/fileio.h"
-#include "platform/resources.h"
+#include "platform/rtl/errorreport.h"
+#include "platform/rtl/fileio.h"
+#include "platform/vcl/resources.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -3,10 +3,10 @@
 //
 //   trellane_shape_bench [iterations]
 #include "panel/unit1.h"
-#include "platform/colorkey.h"
-#include "platform/errorreport.h"
-#include "platform/fileicons.h"
-#include "platform/resources.h"
+#include "platform/vcl/colorkey.h"
+#include "platform/rtl/errorreport.h"
+#include "platform/system/fileicons.h"
+#include "platform/vcl/resources.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

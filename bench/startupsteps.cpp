@@ -4,9 +4,9 @@
 //
 // The steps must follow app/application.cpp; when that changes, change this with it.
 #include "panel/unit1.h"
-#include "platform/errorreport.h"
-#include "platform/fileicons.h"
-#include "platform/resources.h"
+#include "platform/rtl/errorreport.h"
+#include "platform/system/fileicons.h"
+#include "platform/vcl/resources.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

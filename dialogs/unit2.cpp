@@ -1,8 +1,8 @@
 #include "dialogs/unit2.h"
 
 #include "panel/unit1.h"
-#include "platform/errorreport.h"
-#include "platform/fonts.h"
+#include "platform/rtl/errorreport.h"
+#include "platform/vcl/fonts.h"
 
 #include <QFileSystemModel>
 #include <QMouseEvent>

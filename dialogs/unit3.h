@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tform.h"
+#include "platform/vcl/tform.h"
 
 #include <QColor>
 #include <QString>

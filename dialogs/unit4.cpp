@@ -1,14 +1,14 @@
 #include "dialogs/unit4.h"
 
 #include "panel/unit1.h"
-#include "platform/colorkey.h"
-#include "platform/errorreport.h"
-#include "platform/errors.h"
-#include "platform/fonts.h"
-#include "platform/resources.h"
-#include "platform/tcolor.h"
-#include "platform/timage.h"
-#include "platform/tlabel.h"
+#include "platform/vcl/colorkey.h"
+#include "platform/rtl/errorreport.h"
+#include "platform/rtl/errors.h"
+#include "platform/vcl/fonts.h"
+#include "platform/vcl/resources.h"
+#include "platform/vcl/tcolor.h"
+#include "platform/vcl/timage.h"
+#include "platform/vcl/tlabel.h"
 #include "store/skinfiles.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "panel/hourcolor.h"
 
-#include "platform/conversions.h"
+#include "platform/rtl/conversions.h"
 #include "store/skinfiles.h"
 
 #include <QTime>

@@ -3,7 +3,7 @@
 #include "panel/design.h"
 #include "panel/layoutsettings.h"
 #include "panel/linkcaption.h"
-#include "platform/colorkey.h"
+#include "platform/vcl/colorkey.h"
 #include "store/optionsfile.h"
 #include "volume/volumedevice.h"
 

@@ -3,14 +3,14 @@
 
 #include "panel/geometry.h"
 #include "panel/slide.h"
-#include "platform/memory.h"
-#include "platform/pointerwatch.h"
-#include "platform/screen.h"
-#include "platform/tedit.h"
-#include "platform/timage.h"
-#include "platform/tprogresscyl.h"
-#include "platform/ttimer.h"
-#include "platform/windowsystem.h"
+#include "platform/system/memory.h"
+#include "platform/system/pointerwatch.h"
+#include "platform/system/screen.h"
+#include "platform/vcl/tedit.h"
+#include "platform/vcl/timage.h"
+#include "platform/vcl/tprogresscyl.h"
+#include "platform/vcl/ttimer.h"
+#include "platform/system/windowsystem.h"
 
 #include <QAction>
 #include <chrono>

@@ -2,8 +2,8 @@
 #include "panel/unit1.h"
 
 #include "panel/hourcolor.h"
-#include "platform/tcolor.h"
-#include "platform/timage.h"
+#include "platform/vcl/tcolor.h"
+#include "platform/vcl/timage.h"
 #include "store/datadir.h"
 #include "store/skinfiles.h"
 

@@ -1,8 +1,8 @@
 // The volume slider and the level display.
 #include "panel/unit1.h"
 
-#include "platform/tprogresscyl.h"
-#include "platform/tsliders.h"
+#include "platform/vcl/tprogresscyl.h"
+#include "platform/vcl/tsliders.h"
 #include "volume/volumecontrol.h"
 
 namespace panel {

@@ -1,6 +1,6 @@
 #include "store/datadir.h"
 
-#include "platform/registry.h"
+#include "platform/rtl/registry.h"
 
 #include <QDir>
 

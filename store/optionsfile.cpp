@@ -1,7 +1,7 @@
 #include "store/optionsfile.h"
 
-#include "platform/conversions.h"
-#include "platform/textfile.h"
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/textfile.h"
 #include "store/datadir.h"
 
 #include <QFile>

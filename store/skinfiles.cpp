@@ -1,6 +1,6 @@
 #include "store/skinfiles.h"
 
-#include "platform/conversions.h"
+#include "platform/rtl/conversions.h"
 #include "store/datadir.h"
 
 #include <QFileInfo>

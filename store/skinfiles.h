@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/stringlist.h"
+#include "platform/rtl/stringlist.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "volume/volumecontrol.h"
 
-#include "platform/memory.h"
-#include "platform/tsliders.h"
-#include "platform/ttimer.h"
+#include "platform/system/memory.h"
+#include "platform/vcl/tsliders.h"
+#include "platform/vcl/ttimer.h"
 #include "volume/volumeword.h"
 
 #include <algorithm>

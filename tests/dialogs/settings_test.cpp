@@ -1,8 +1,8 @@
 #include "dialogs/unit3.h"
-#include "platform/fileio.h"
-#include "platform/tedit.h"
-#include "platform/tsliders.h"
-#include "platform/ttimer.h"
+#include "platform/rtl/fileio.h"
+#include "platform/vcl/tedit.h"
+#include "platform/vcl/tsliders.h"
+#include "platform/vcl/ttimer.h"
 #include "store/optionsfile.h"
 #include "tests/panel/panelfixture.h"
 

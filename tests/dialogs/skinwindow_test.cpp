@@ -1,6 +1,6 @@
 #include "dialogs/unit4.h"
-#include "platform/timage.h"
-#include "platform/tlabel.h"
+#include "platform/vcl/timage.h"
+#include "platform/vcl/tlabel.h"
 #include "tests/panel/panelfixture.h"
 
 #include <QListWidget>

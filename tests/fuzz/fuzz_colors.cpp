@@ -1,9 +1,9 @@
 // A skin's color.dat: one colour number per hour, each line read as readHourColor does
 // (the line decoded, then strToInt), from memory instead of a file.
 
-#include "platform/conversions.h"
-#include "platform/errors.h"
-#include "platform/stringlist.h"
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/stringlist.h"
 #include "tests/fuzz/fuzzcheck.h"
 
 #include <QString>

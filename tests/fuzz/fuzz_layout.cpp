@@ -1,7 +1,7 @@
 // A skin's layot.dat: every getter of store::SkinLayout over any text.
 
-#include "platform/errors.h"
-#include "platform/stringlist.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/stringlist.h"
 #include "store/skinfiles.h"
 #include "tests/fuzz/fuzzcheck.h"
 

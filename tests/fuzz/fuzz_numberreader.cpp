@@ -1,7 +1,7 @@
 // The settings file's number reader: TextNumberReader::readInteger over any content.
 
-#include "platform/errors.h"
-#include "platform/textfile.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/textfile.h"
 #include "tests/fuzz/fuzzcheck.h"
 
 #include <QByteArray>

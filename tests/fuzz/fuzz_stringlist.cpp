@@ -1,6 +1,6 @@
 // The line reader under every data file: StringList::fromText and text().
 
-#include "platform/stringlist.h"
+#include "platform/rtl/stringlist.h"
 #include "tests/fuzz/fuzzcheck.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // The yes/no syntax: strToBool with '.' and with ',' as the decimal separator.
 
-#include "platform/conversions.h"
-#include "platform/errors.h"
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/errors.h"
 #include "tests/fuzz/fuzzcheck.h"
 
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 // The integer syntax: parseInteger on bytes and on text, tryStrToInt and strToInt.
 
-#include "platform/conversions.h"
-#include "platform/errors.h"
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/errors.h"
 #include "tests/fuzz/fuzzcheck.h"
 
 #include <QByteArrayView>

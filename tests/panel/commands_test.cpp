@@ -1,7 +1,7 @@
 #include "dialogs/unit2.h"
 #include "panelfixture.h"
-#include "platform/timage.h"
-#include "platform/ttimer.h"
+#include "platform/vcl/timage.h"
+#include "platform/vcl/ttimer.h"
 
 #include <QFileSystemModel>
 #include <QPushButton>

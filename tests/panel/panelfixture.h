@@ -1,8 +1,8 @@
 #pragma once
 
 #include "panel/unit1.h"
-#include "platform/errorreport.h"
-#include "platform/shell.h"
+#include "platform/rtl/errorreport.h"
+#include "platform/system/shell.h"
 #include "volume/volumedevice.h"
 #include "tests/support/testsupport.h"
 

@@ -1,6 +1,6 @@
 #include "panelfixture.h"
-#include "platform/timage.h"
-#include "platform/tlabel.h"
+#include "platform/vcl/timage.h"
+#include "platform/vcl/tlabel.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "panel/geometry.h"
 #include "panelfixture.h"
-#include "platform/screen.h"
-#include "platform/tedit.h"
-#include "platform/timage.h"
-#include "platform/tlabel.h"
-#include "platform/ttimer.h"
+#include "platform/system/screen.h"
+#include "platform/vcl/tedit.h"
+#include "platform/vcl/timage.h"
+#include "platform/vcl/tlabel.h"
+#include "platform/vcl/ttimer.h"
 
 #include <QAction>
 

@@ -1,8 +1,8 @@
 #include "panelfixture.h"
-#include "platform/timage.h"
-#include "platform/tprogresscyl.h"
-#include "platform/tsliders.h"
-#include "platform/ttimer.h"
+#include "platform/vcl/timage.h"
+#include "platform/vcl/tprogresscyl.h"
+#include "platform/vcl/tsliders.h"
+#include "platform/vcl/ttimer.h"
 
 #include <QTest>
 

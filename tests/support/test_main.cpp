@@ -1,4 +1,4 @@
-#include "platform/resources.h"
+#include "platform/vcl/resources.h"
 
 #include <QApplication>
 #include <QDir>

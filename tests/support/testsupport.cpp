@@ -1,6 +1,6 @@
 #include "tests/support/testsupport.h"
 
-#include "platform/errors.h"
+#include "platform/rtl/errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/conversions.h"
-#include "platform/errors.h"
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/errors.h"
 
 #include "tests/support/testsupport.h"
 

@@ -1,5 +1,5 @@
-#include "platform/errorreport.h"
-#include "platform/errors.h"
+#include "platform/rtl/errorreport.h"
+#include "platform/rtl/errors.h"
 
 #include <QStringList>
 

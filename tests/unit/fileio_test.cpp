@@ -1,7 +1,7 @@
-#include "platform/errors.h"
-#include "platform/fileio.h"
-#include "platform/stringlist.h"
-#include "platform/textfile.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/fileio.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/textfile.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/foreground.h"
+#include "platform/system/foreground.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "panel/hourcolor.h"
-#include "platform/errors.h"
+#include "platform/rtl/errors.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>

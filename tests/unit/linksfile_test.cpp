@@ -1,4 +1,4 @@
-#include "platform/errors.h"
+#include "platform/rtl/errors.h"
 #include "store/linksfile.h"
 #include "tests/support/testsupport.h"
 

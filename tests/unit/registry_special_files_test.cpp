@@ -1,7 +1,7 @@
 // The settings store that names the data directory, when something other than a file stands
 // where its files are looked for: opening the key and reading it must not block, and find
 // nothing.
-#include "platform/registry.h"
+#include "platform/rtl/registry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/errors.h"
-#include "platform/registry.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/registry.h"
 #include "tests/support/testsupport.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/errors.h"
+#include "platform/rtl/errors.h"
 #include "store/skinfiles.h"
 #include "tests/support/testsupport.h"
 

@@ -1,5 +1,5 @@
-#include "platform/errors.h"
-#include "platform/stringlist.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/stringlist.h"
 #include "tests/support/testsupport.h"
 
 #include <QTemporaryDir>

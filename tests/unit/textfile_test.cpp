@@ -1,5 +1,5 @@
-#include "platform/errors.h"
-#include "platform/textfile.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/textfile.h"
 #include "tests/support/testsupport.h"
 
 #include <QTemporaryDir>

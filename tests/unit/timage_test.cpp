@@ -2,7 +2,7 @@
 // with no seam, gap or overlap. Each strip starts its own run of the filter's fixed-point
 // steps, which may round one level differently.
 
-#include "platform/timage.h"
+#include "platform/vcl/timage.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/ttimer.h"
+#include "platform/vcl/ttimer.h"
 
 #include <QSignalSpy>
 #include <QTest>

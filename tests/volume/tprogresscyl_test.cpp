@@ -1,4 +1,4 @@
-#include "platform/tprogresscyl.h"
+#include "platform/vcl/tprogresscyl.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "volume/volumecontrol.h"
 
-#include "platform/tsliders.h"
-#include "platform/ttimer.h"
+#include "platform/vcl/tsliders.h"
+#include "platform/vcl/ttimer.h"
 #include "tests/volume/fakevolumedevices.h"
 #include "volume/volumeword.h"
 

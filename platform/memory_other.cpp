@@ -1,8 +1,0 @@
-#include "platform/memory.h"
-
-namespace platform {
-
-// Other C libraries give freed memory back by themselves, or offer no way to ask.
-void releaseFreedMemory() {}
-
-} // namespace platform

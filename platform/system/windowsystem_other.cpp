@@ -1,0 +1,15 @@
+#include "platform/system/windowsystem.h"
+
+#include <QWidget>
+
+namespace platform {
+
+// Without X11 there is no taskbar state to set; raising is all a window system offers here.
+void keepOffTaskbar(QWidget*) {}
+
+void bringToFront(QWidget* window)
+{
+    window->raise();
+}
+
+} // namespace platform

@@ -1,0 +1,88 @@
+#include "platform/system/windowsystem.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <array>
+
+namespace platform {
+
+namespace {
+
+xcb_connection_t* connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t intern(xcb_connection_t* c, const char* name)
+{
+    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+} // namespace
+
+void keepOffTaskbar(QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = intern(c, "_NET_WM_STATE");
+    const std::array<xcb_atom_t, 2> skip = {intern(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                            intern(c, "_NET_WM_STATE_SKIP_PAGER")};
+
+    if (window->isVisible()) {
+        // A mapped window asks the window manager.
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = state;
+        event.data.data32[0] = 1; // add
+        event.data.data32[1] = skip[0];
+        event.data.data32[2] = skip[1];
+        event.data.data32[3] = 1; // from an application
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    } else {
+        // A withdrawn window carries the state itself; Qt keeps these atoms when it maps it.
+        QList<xcb_atom_t> atoms;
+        const auto cookie = xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
+        if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+            if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+                const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+                const int count = xcb_get_property_value_length(reply) / 4;
+                for (int i = 0; i < count; ++i)
+                    atoms.append(data[i]);
+            }
+            free(reply);
+        }
+        for (const xcb_atom_t atom : skip) {
+            if (!atoms.contains(atom))
+                atoms.append(atom);
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(atoms.size()), atoms.constData());
+    }
+    xcb_flush(c);
+}
+
+void bringToFront(QWidget* window)
+{
+    window->raise();
+    if (xcb_connection_t* c = connection())
+        xcb_flush(c);
+}
+
+} // namespace platform

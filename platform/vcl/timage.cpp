@@ -1,0 +1,109 @@
+#include "platform/vcl/timage.h"
+
+#include "platform/vcl/picture.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Small enough that Qt draws a strip on the calling thread.
+constexpr int kStripPixels = 32768;
+
+} // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void TImage::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void TImage::loadFromFile(const QString& path)
+{
+    setPicture(loadPngPicture(path));
+}
+
+void TImage::setStretch(bool stretch)
+{
+    m_stretch = stretch;
+    update();
+}
+
+void TImage::setCenter(bool center)
+{
+    m_center = center;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent* event)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_stretch);
+    if (m_stretch) {
+        // Qt 6 splits a large scaled drawing across a pool of threads, which then linger for
+        // half a minute with stacks and heaps of their own. A bar is drawn just as fast in
+        // strips on this thread.
+        const int strip = std::max(1, kStripPixels / std::max(1, height()));
+        for (int x = 0; x < width(); x += strip) {
+            const QRect part(x, 0, strip, height());
+            if (!event->rect().intersects(part))
+                continue;
+            painter.setClipRect(part);
+            painter.drawImage(rect(), m_picture);
+        }
+    } else if (m_center) {
+        const QSize size = m_picture.deviceIndependentSize().toSize();
+        painter.drawImage(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2),
+                          m_picture);
+    } else {
+        painter.drawImage(QPoint(0, 0), m_picture);
+    }
+}
+
+void TImage::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click)
+        onClick.runFromUser(this);
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (onMouseMove) {
+        const QPoint at = event->position().toPoint();
+        guarded([&] { onMouseMove(this, event->modifiers(), at.x(), at.y()); });
+    }
+}
+
+void TImage::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (QMenu* menu = popupMenu ? popupMenu() : nullptr)
+        menu->exec(event->globalPos());
+}
+
+} // namespace platform

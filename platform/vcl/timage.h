@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/vcl/changehandler.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+// A picture control. The picture is drawn at its natural size from the top-left corner and
+// clipped to the box, stretched to the box, or centred in it; its alpha channel lets the
+// window behind show through. Clicks, pointer movement and the context menu reach handlers.
+class TImage : public QWidget {
+public:
+    explicit TImage(QWidget* parent);
+
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return m_picture; }
+    // Throws as loadPngPicture does; the picture shown before stays when loading fails.
+    void loadFromFile(const QString& path);
+
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool stretch);
+    bool center() const { return m_center; }
+    void setCenter(bool center);
+
+    int tag = 0;
+    // The context menu, asked for when the menu is wanted, so that it can be made then.
+    std::function<QMenu*()> popupMenu;
+    ChangeHandler onClick;
+    std::function<void(QObject* sender, Qt::KeyboardModifiers shift, int x, int y)> onMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QImage m_picture;
+    bool m_stretch = false;
+    bool m_center = false;
+    bool m_pressed = false;
+};
+
+} // namespace platform

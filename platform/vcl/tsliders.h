@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/vcl/changehandler.h"
+
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace platform {
+
+// A slider control whose Position setter clamps to the range and raises onChange on a real
+// change, as the class library's scroll bar and track bar do.
+template <typename Slider>
+class ChangeNotifyingSlider : public Slider {
+public:
+    explicit ChangeNotifyingSlider(QWidget* parent) : Slider(parent)
+    {
+        QObject::connect(this, &QAbstractSlider::valueChanged, this,
+                         [this] { onChange.runFromUser(this); });
+    }
+
+    int position() const { return this->value(); }
+    void setPosition(int position)
+    {
+        const int old = this->value();
+        {
+            const QSignalBlocker quiet(this);
+            this->setValue(position);
+        }
+        if (this->value() != old) {
+            this->update();
+            onChange.runFromCode(this);
+        }
+    }
+
+    ChangeHandler onChange;
+};
+
+class TScrollBar : public ChangeNotifyingSlider<QScrollBar> {
+public:
+    explicit TScrollBar(QWidget* parent);
+};
+
+// The track bar; a vertical one has its minimum at the top, as on the platform it stands for.
+class TTrackBar : public ChangeNotifyingSlider<QSlider> {
+public:
+    explicit TTrackBar(QWidget* parent, Qt::Orientation orientation = Qt::Horizontal);
+};
+
+} // namespace platform
