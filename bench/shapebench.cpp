@@ -3,9 +3,9 @@
 //
 //   trellane_shape_bench [iterations]
 #include "panel/unit1.h"
-#include "platform/vcl/colorkey.h"
 #include "platform/rtl/errorreport.h"
 #include "platform/system/fileicons.h"
+#include "platform/vcl/colorkey.h"
 #include "platform/vcl/resources.h"
 
 #include <QApplication>

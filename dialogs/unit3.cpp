@@ -1,9 +1,9 @@
 #include "dialogs/unit3.h"
 
 #include "panel/unit1.h"
-#include "platform/vcl/colorkey.h"
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/errorreport.h"
+#include "platform/vcl/colorkey.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
 #include "platform/vcl/tedit.h"

@@ -1,9 +1,9 @@
 #include "dialogs/unit4.h"
 
 #include "panel/unit1.h"
-#include "platform/vcl/colorkey.h"
 #include "platform/rtl/errorreport.h"
 #include "platform/rtl/errors.h"
+#include "platform/vcl/colorkey.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
 #include "platform/vcl/tcolor.h"

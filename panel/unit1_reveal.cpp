@@ -6,11 +6,11 @@
 #include "platform/system/memory.h"
 #include "platform/system/pointerwatch.h"
 #include "platform/system/screen.h"
+#include "platform/system/windowsystem.h"
 #include "platform/vcl/tedit.h"
 #include "platform/vcl/timage.h"
 #include "platform/vcl/tprogresscyl.h"
 #include "platform/vcl/ttimer.h"
-#include "platform/system/windowsystem.h"
 
 #include <QAction>
 #include <chrono>
