@@ -99,7 +99,26 @@ class XSession:
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.processes.append(wm)
             wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run("xprop", "-root"))
+            self.wait_for_window_manager()
         return self
+
+    def wait_for_window_manager(self):
+        """openbox announces itself before it manages windows, and a window mapped in those
+        first moments is left unmanaged or dropped. A probe window that it lists in
+        _NET_CLIENT_LIST shows that it has started managing."""
+        probe = subprocess.Popen(["xterm", "-geometry", "2x1+0+500", "-title", "wm-probe"],
+                                 env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            managed = wait_for(lambda: re.search(r"0x[0-9a-f]+",
+                                                 self.run("xprop", "-root", "_NET_CLIENT_LIST")),
+                               timeout=15)
+            if not managed:
+                raise RuntimeError("the window manager did not manage a window")
+        finally:
+            probe.terminate()
+            probe.wait(5)
+        wait_for(lambda: not re.search(r"0x[0-9a-f]+", self.run("xprop", "-root", "_NET_CLIENT_LIST")),
+                 timeout=5)
 
     def run(self, *args, check=False):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check)
