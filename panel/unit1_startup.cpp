@@ -27,6 +27,7 @@ void TForm1::FormCreate(QObject*)
     AddFromFolder = false;
     Image3Click(Image3); // the hover reveal is always on at start
     DataDir = store::readDataDir();
+    store::removeWriteLeftovers(DataDir);
     Timer3Timer(Timer3); // the hour's colour before the bar is first seen
     applySkin();
     CheckBox1->setChecked(true);

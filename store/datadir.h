@@ -12,4 +12,7 @@ QString dataFilePath(const QString& folder, const QString& name);
 // Vorskar/Trellane), creating the key when missing. Throws for a value of another type.
 QString readDataDir();
 
+// Removes what a run that died while writing a data file left beside it.
+void removeWriteLeftovers(const QString& dataDir);
+
 } // namespace store

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -21,11 +22,17 @@ struct ReadResult : FileResult {
 // Reads a whole regular file. Never blocks: FIFOs, devices and folders give an error.
 ReadResult readRegularFile(const QString& path);
 
-// Replaces the file's content as one step: the bytes go to a temporary file in the same
-// folder, which is flushed and then renamed over the old one. On any failure the old file
-// keeps its content byte for byte and no temporary file is left. An existing file must be
-// a writable regular file (a link is followed); its permissions are kept.
-FileResult writeFileAtomically(const QString& path, const QByteArray& data);
+// Replaces the file's content. The bytes go to a temporary file in the same folder, which
+// is flushed and then renamed over the old one, so the change is one step. A file with
+// several names, or one in a folder the user may not write to, is written in place instead.
+// On any failure the old file keeps its content byte for byte and no temporary file is left.
+// An existing file must be a writable regular file (a link is followed); its permissions are
+// kept.
+FileResult writeFileSafely(const QString& path, const QByteArray& data);
+
+// Removes the temporary files that writeFileSafely left beside these files of the folder
+// when the program died while writing; those of a writer still at work stay.
+void removeAbandonedTemporaries(const QString& folder, const QStringList& fileNames);
 
 // The system's own words for an error value.
 QString systemReason(int error);

@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +72,58 @@ QByteArray resolvedTarget(const QByteArray& path)
     return current;
 }
 
+// Writes over the file itself, for when a new file cannot take its place. Room for the new
+// content is taken first, so that a full disk fails before anything changed; a write that
+// fails after that puts the old content back.
+int writeInPlace(const QByteArray& target, const QByteArray& data)
+{
+    Fd file{::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return kNotRegularFile;
+    QByteArray old(static_cast<qsizetype>(st.st_size), '\0');
+    for (qsizetype done = 0; done < old.size();) {
+        const ssize_t n = ::pread(file.fd, old.data() + done, static_cast<size_t>(old.size() - done),
+                                  static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0) {
+            old.truncate(done);
+            break;
+        }
+        done += n;
+    }
+    if (data.size() > old.size()) {
+        const int error = ::posix_fallocate(file.fd, 0, static_cast<off_t>(data.size()));
+        if (error != 0) {
+            // Where the file system cannot reserve room, the C library writes zeros instead.
+            ::ftruncate(file.fd, static_cast<off_t>(old.size()));
+            return error;
+        }
+    }
+    const auto writeAt0 = [&](const QByteArray& bytes) {
+        if (::lseek(file.fd, 0, SEEK_SET) != 0)
+            return errno;
+        if (const int error = writeAll(file.fd, bytes.constData(), bytes.size()))
+            return error;
+        return ::ftruncate(file.fd, static_cast<off_t>(bytes.size())) == 0 ? 0 : errno;
+    };
+    int error = writeAt0(data);
+    if (error == 0 && ::fsync(file.fd) != 0)
+        error = errno;
+    if (error != 0) {
+        writeAt0(old);
+        ::fsync(file.fd);
+    }
+    return error;
+}
+
 } // namespace
 
 ReadResult readRegularFile(const QString& path)
@@ -117,13 +172,14 @@ ReadResult readRegularFile(const QString& path)
     return result;
 }
 
-FileResult writeFileAtomically(const QString& path, const QByteArray& data)
+FileResult writeFileSafely(const QString& path, const QByteArray& data)
 {
     FileResult result;
     const QByteArray target = resolvedTarget(QFile::encodeName(path));
 
     mode_t mode = 0666 & ~currentUmask();
     struct stat st {};
+    bool exists = false;
     if (::stat(target.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             result.error = EISDIR;
@@ -139,8 +195,14 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& data)
             return result;
         }
         mode = st.st_mode & 07777;
+        exists = true;
     } else if (errno != ENOENT) {
         result.error = errno;
+        return result;
+    }
+    // A rename would split a file with several names into two.
+    if (exists && st.st_nlink > 1) {
+        result.error = writeInPlace(target, data);
         return result;
     }
 
@@ -150,19 +212,21 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& data)
     QByteArray temp = folder + '.' + base + ".XXXXXX";
     Fd file{::mkostemp(temp.data(), O_CLOEXEC)};
     if (file.fd < 0) {
-        result.error = errno;
+        // A folder the user may not write to can still hold a file they may write.
+        if (exists && (errno == EACCES || errno == EPERM))
+            result.error = writeInPlace(target, data);
+        else
+            result.error = errno;
         return result;
     }
+    // Held until the rename: a temporary file that nobody holds was left by a writer that
+    // died, and the next start may remove it.
+    ::flock(file.fd, LOCK_EX);
     int error = writeAll(file.fd, data.constData(), data.size());
     if (error == 0 && ::fchmod(file.fd, mode) != 0)
         error = errno;
     if (error == 0 && ::fsync(file.fd) != 0)
         error = errno;
-    if (error == 0) {
-        const int fd = std::exchange(file.fd, -1);
-        if (::close(fd) != 0)
-            error = errno;
-    }
     if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
         error = errno;
     if (error != 0) {
@@ -170,11 +234,57 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& data)
         result.error = error;
         return result;
     }
+    const int fd = std::exchange(file.fd, -1);
+    ::close(fd); // the data is on the disk already: fsync said so
     // Make the rename itself durable; a failure here cannot undo the write any more.
     Fd dir{::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0)
         ::fsync(dir.fd);
     return result;
+}
+
+void removeAbandonedTemporaries(const QString& folder, const QStringList& fileNames)
+{
+    // The names mkostemp gives the temporary files of writeFileSafely: ".NAME.XXXXXX".
+    const auto isTemporaryOf = [](std::string_view entry, const QByteArray& name) {
+        constexpr std::size_t kRandom = 6;
+        if (entry.size() != name.size() + 2 + kRandom || entry[0] != '.' ||
+            entry.substr(1, name.size()) != std::string_view(name.constData(), name.size()) ||
+            entry[name.size() + 1] != '.')
+            return false;
+        return std::all_of(entry.end() - kRandom, entry.end(),
+                           [](char c) {
+                               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                                      (c >= 'A' && c <= 'Z');
+                           });
+    };
+    QList<QByteArray> names;
+    for (const QString& name : fileNames)
+        names.append(QFile::encodeName(name));
+
+    const QByteArray dirPath = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    DIR* dir = ::opendir(dirPath.constData());
+    if (!dir)
+        return;
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string_view entry(item->d_name);
+        if (std::none_of(names.cbegin(), names.cend(),
+                         [&](const QByteArray& name) { return isTemporaryOf(entry, name); }))
+            continue;
+        const QByteArray path = dirPath + '/' + QByteArray(entry.data(), entry.size());
+        Fd file{::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+        struct stat held {};
+        struct stat named {};
+        if (file.fd < 0 || ::fstat(file.fd, &held) != 0 || !S_ISREG(held.st_mode))
+            continue;
+        // A writer that is still at work holds its lock.
+        if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::lstat(path.constData(), &named) == 0 && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev)
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
 }
 
 QString systemReason(int error)

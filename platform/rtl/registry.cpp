@@ -64,8 +64,11 @@ QString UserRegistry::readString(const QString& valueName) const
 {
     if (keyBlockedBySpecialFile(m_organisation, m_application))
         return QString();
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, m_organisation,
-                             m_application);
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, m_organisation,
+                       m_application);
+    // The key is the user's own: neither the organisation's file beside it nor the
+    // system-wide files may supply a data directory.
+    settings.setFallbacksEnabled(false);
     const QVariant value = settings.value(valueName);
     if (!value.isValid())
         return QString();

@@ -49,7 +49,7 @@ void StringList::loadFromFile(const QString& path)
 
 void StringList::saveToFile(const QString& path) const
 {
-    const FileResult written = writeFileAtomically(path, text());
+    const FileResult written = writeFileSafely(path, text());
     if (!written.ok())
         throw EFCreateError(path, systemReason(written.error));
 }

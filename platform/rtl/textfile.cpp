@@ -58,7 +58,7 @@ std::int32_t TextNumberReader::readInteger()
 
 void rewriteTextFile(const QString& path, const QByteArray& content)
 {
-    const FileResult written = writeFileAtomically(path, content);
+    const FileResult written = writeFileSafely(path, content);
     if (!written.ok())
         throw ioError(written.error, path);
 }

@@ -19,6 +19,18 @@ class Startup(SessionTest):
                 self.assertEqual(self.x.error_lines(), [])
                 self.x.stop_program()
 
+    def test_start_removes_what_a_killed_writer_left(self):
+        self.x.standard_files(links=b"/tmp\r\n")
+        leftovers = [".links.dat.aB3xYz", ".option.cfg.000000", ".skin.dat.Qq1Ww2", ".skins.dat.zzzzzz"]
+        kept = [".links.dat.old", "notes.txt"]
+        for name in leftovers + kept:
+            self.x.write(name, b"half written")
+        self.x.launch()
+        self.assertTrue(wait_for(lambda: not set(leftovers) & set(os.listdir(self.x.data)), 5))
+        for name in kept:
+            self.assertEqual(self.x.read(name), b"half written")
+        self.assertEqual(self.x.error_lines(), [])
+
     def test_missing_link_list_is_reported_once(self):
         self.x.standard_files()
         os.remove(os.path.join(self.x.data, "links.dat"))

@@ -1,6 +1,7 @@
 """Writes that fail: a full disk, a file-size limit, a write-protected file, a write-protected
-data directory, and a data directory deleted while the program runs. Each command the user
-gives then reports the error, leaves the old file byte for byte and leaves nothing behind.
+data directory holding write-protected files, and a data directory deleted while the program
+runs. Each command the user gives then reports the error, leaves the old file byte for byte
+and leaves nothing behind.
 
 Each command is driven the way a user gives it. Adding: the switch icon's menu, "Добавить" ▸
 "Файл", a path typed into the open-file dialog (the folder chooser ends in the same add
@@ -50,8 +51,9 @@ def read_only_file(test, name):
     os.chmod(os.path.join(test.x.data, name), 0o444)
 
 
-def read_only_folder(test, name):
-    hand_to_nobody(test.x.data)
+def read_only_folder_and_file(test, name):
+    # A write-protected folder alone is no fault: a writable file in it is written in place.
+    read_only_file(test, name)
     os.chmod(test.x.data, 0o555)
 
 
@@ -65,8 +67,8 @@ FAULTS = [
     Fault("file-size limit", "File too large", "Disk full.", prefix=["prlimit", "--fsize=1"]),
     Fault("write-protected file", "Permission denied", "File access denied.", arrange=read_only_file,
           as_nobody=True),
-    Fault("write-protected data directory", "Permission denied", "File access denied.",
-          arrange=read_only_folder, as_nobody=True),
+    Fault("write-protected data directory and file", "Permission denied", "File access denied.",
+          arrange=read_only_folder_and_file, as_nobody=True),
     Fault("data directory deleted", None, "Invalid filename.", during=delete_data_dir),
 ]
 
@@ -211,3 +213,17 @@ class WriteFaults(SharedSessionTest):
     def test_save_active_skin(self):
         self.each_fault(self.save_skin, "skin.dat", lambda fault, path: fault.list_error(path))
 
+    def test_write_protected_folder_with_writable_files(self):
+        """The user may write the files but not the folder: every command still saves, in place."""
+        self.lay_out_files()
+        hand_to_nobody(self.x.data)
+        os.chmod(self.x.data, 0o555)
+        self.addCleanup(os.chmod, self.x.data, 0o755)
+        launch_as(self.x, AS_NOBODY, self.nobody_env)
+        self.assert_running_with_panel(BAR + 2 * STEP)
+        self.during = None
+        self.add_link(self.x.reveal())
+        self.assertTrue(wait_for(lambda: self.x.read("links.dat") == LINKS + CHOSEN.encode() + b"\r\n", 10),
+                        "links.dat holds %r" % self.x.read("links.dat"))
+        self.assertEqual(sorted(os.listdir(self.x.data)), ["links.dat", "option.cfg", "skin.dat", "skins.dat"])
+        self.assertEqual(self.x.error_lines(), [])

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testsupport::ChildOptions;
@@ -65,13 +69,45 @@ TEST_F(WriteFaults, ReadOnlyFileKeepsItsContent)
     expectUnchanged();
 }
 
-TEST_F(WriteFaults, ReadOnlyFolderKeepsTheFile)
+TEST_F(WriteFaults, ReadOnlyFolderIsWrittenInPlaceUnlessTheFileIsReadOnlyToo)
 {
+    // A folder the user may not write to holds a file they may write: written in place.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
-    const QString error = runInChild({.unprivileged = true, .fileSizeLimit = {}}, [&] { return saveList(path); });
+    const ChildOptions user{.unprivileged = true, .fileSizeLimit = {}};
+    EXPECT_EQ(runInChild(user, [&] { return saveList(path); }), QString());
+    EXPECT_EQ(readFile(path), QByteArray("/home/u/first\r\n/home/u/second\r\n/home/u/third\r\n"));
+    EXPECT_EQ(runInChild(user, [&] { return saveText(path); }), QString());
+    EXPECT_EQ(readFile(path), QByteArray(200, '7'));
+    EXPECT_EQ(testsupport::filesIn(dir.path()), QStringList{QStringLiteral("links.dat")});
+
+    writeFile(path, kOld);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const QString error = runInChild(user, [&] { return saveList(path); });
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     EXPECT_EQ(error, QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
     expectUnchanged();
+}
+
+TEST_F(WriteFaults, AFileWithSeveralNamesStaysOneFile)
+{
+    const QString other = dir.filePath(QStringLiteral("other-name"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    saveList(path);
+    const QByteArray written("/home/u/first\r\n/home/u/second\r\n/home/u/third\r\n");
+    EXPECT_EQ(readFile(other), written);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+
+    // Written in place, a full disk still leaves the old content, and a shorter content
+    // leaves no tail of the longer one.
+    const ChildOptions full{.unprivileged = false, .fileSizeLimit = 16};
+    EXPECT_EQ(runInChild(full, [&] { return saveText(other); }), QStringLiteral("Disk full"));
+    EXPECT_EQ(readFile(path), written);
+    platform::rewriteTextFile(other, "short");
+    EXPECT_EQ(readFile(path), QByteArray("short"));
+    EXPECT_EQ(testsupport::filesIn(dir.path()),
+              (QStringList{QStringLiteral("links.dat"), QStringLiteral("other-name")}));
 }
 
 TEST_F(WriteFaults, FullDiskKeepsTheFile)
@@ -118,7 +154,55 @@ TEST(ReadRegularFile, RefusesWhatCouldBlockOrNeverEnd)
         }
     }
     // Writing over a FIFO must not block either.
-    EXPECT_EQ(platform::writeFileAtomically(fifo, "x").error, platform::kNotRegularFile);
+    EXPECT_EQ(platform::writeFileSafely(fifo, "x").error, platform::kNotRegularFile);
+}
+
+TEST(AbandonedTemporaries, WhatADeadWriterLeftGoesAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString links = dir.filePath(QStringLiteral("links.dat"));
+    writeFile(links, QByteArray(8 << 20, 'x'));
+    // A writer killed while it writes a large file leaves its temporary file behind.
+    QString leftover;
+    for (int attempt = 0; attempt < 50 && leftover.isEmpty(); ++attempt) {
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            for (;;)
+                platform::writeFileSafely(links, QByteArray(8 << 20, 'y'));
+        }
+        ::usleep(static_cast<useconds_t>(20000 + attempt * 3000));
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        for (const QString& name : testsupport::filesIn(dir.path()))
+            if (name.startsWith(QLatin1String(".links.dat.")))
+                leftover = name;
+    }
+    ASSERT_FALSE(leftover.isEmpty()) << "no kill landed inside a write";
+
+    // Names that only look alike, and the temporary file of a writer still at work, stay.
+    const QStringList others = {QStringLiteral(".links.dat.bak"), QStringLiteral(".links.dat.ABC12"),
+                                QStringLiteral(".notes.txt.ABC123"), QStringLiteral("links.dat.ABC123"),
+                                QStringLiteral(".option.cfg.busy01")};
+    for (const QString& name : others)
+        writeFile(dir.filePath(name), "keep");
+    const QString busy = dir.filePath(QStringLiteral(".option.cfg.busy01"));
+    const int held = ::open(QFile::encodeName(busy).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const pid_t checker = ::fork(); // flock is per open file: ask from another process
+    if (checker == 0) {
+        platform::removeAbandonedTemporaries(dir.path(), {QStringLiteral("links.dat"),
+                                                          QStringLiteral("option.cfg")});
+        ::_exit(0);
+    }
+    ::waitpid(checker, nullptr, 0);
+    ::close(held);
+
+    QStringList expected = others;
+    expected << QStringLiteral("links.dat");
+    expected.sort();
+    EXPECT_EQ(testsupport::filesIn(dir.path()), expected);
+    const QByteArray content = readFile(links);
+    EXPECT_TRUE(content == QByteArray(8 << 20, 'x') || content == QByteArray(8 << 20, 'y'));
 }
 
 } // namespace

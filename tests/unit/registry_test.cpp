@@ -2,6 +2,7 @@
 #include "platform/rtl/registry.h"
 #include "tests/support/testsupport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -55,6 +56,25 @@ TEST_F(Registry, ValuesByType)
             EXPECT_EQ(e.message(), QStringLiteral("Invalid data type for 'inDir'"));
         }
     }
+}
+
+TEST_F(Registry, OnlyTheUsersOwnKeyNamesTheDataDirectory)
+{
+    // The organisation's file beside the user's, and the system-wide files for the
+    // application and the organisation, are all places QSettings would otherwise fall back on.
+    QTemporaryDir system;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system.path());
+    const QString elsewhere[] = {config.filePath(QStringLiteral("Vorskar.conf")),
+                                 system.filePath(QStringLiteral("Vorskar/Trellane.conf")),
+                                 system.filePath(QStringLiteral("Vorskar.conf"))};
+    for (const QString& other : elsewhere) {
+        QDir().mkpath(QFileInfo(other).absolutePath());
+        testsupport::writeFile(other, "[General]\ninDir=/somebody/else\n");
+    }
+    key.openKey();
+    EXPECT_EQ(key.readString(QStringLiteral("inDir")), QString());
+    testsupport::writeFile(file(), "[General]\ninDir=/home/u/panel\n");
+    EXPECT_EQ(key.readString(QStringLiteral("inDir")), QStringLiteral("/home/u/panel"));
 }
 
 } // namespace
