@@ -25,10 +25,9 @@ QString readDataDir()
 
 void removeWriteLeftovers(const QString& dataDir)
 {
-    const QStringList names = {QString::fromLatin1(kLinksFileName),
-                               QString::fromLatin1(kOptionsFileName),
-                               QString::fromLatin1(kSkinCatalogueFileName),
-                               QString::fromLatin1(kActiveSkinFileName)};
+    const QStringList names = {
+        QString::fromLatin1(kLinksFileName), QString::fromLatin1(kOptionsFileName),
+        QString::fromLatin1(kSkinCatalogueFileName), QString::fromLatin1(kActiveSkinFileName)};
     // The folder the data files' own paths name: an empty data directory names the root.
     const QString folder = QFileInfo(dataFilePath(dataDir, names.front())).path();
     platform::removeAbandonedTemporaries(folder, names);

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <string_view>
 #include <stdlib.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,8 +87,8 @@ int writeInPlace(const QByteArray& target, const QByteArray& data)
         return kNotRegularFile;
     QByteArray old(static_cast<qsizetype>(st.st_size), '\0');
     for (qsizetype done = 0; done < old.size();) {
-        const ssize_t n = ::pread(file.fd, old.data() + done, static_cast<size_t>(old.size() - done),
-                                  static_cast<off_t>(done));
+        const ssize_t n = ::pread(file.fd, old.data() + done,
+                                  static_cast<size_t>(old.size() - done), static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -252,11 +252,9 @@ void removeAbandonedTemporaries(const QString& folder, const QStringList& fileNa
             entry.substr(1, name.size()) != std::string_view(name.constData(), name.size()) ||
             entry[name.size() + 1] != '.')
             return false;
-        return std::all_of(entry.end() - kRandom, entry.end(),
-                           [](char c) {
-                               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                                      (c >= 'A' && c <= 'Z');
-                           });
+        return std::all_of(entry.end() - kRandom, entry.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        });
     };
     QList<QByteArray> names;
     for (const QString& name : fileNames)
@@ -272,7 +270,8 @@ void removeAbandonedTemporaries(const QString& folder, const QStringList& fileNa
                          [&](const QByteArray& name) { return isTemporaryOf(entry, name); }))
             continue;
         const QByteArray path = dirPath + '/' + QByteArray(entry.data(), entry.size());
-        Fd file{::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+        Fd file{
+            ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
         struct stat held {};
         struct stat named {};
         if (file.fd < 0 || ::fstat(file.fd, &held) != 0 || !S_ISREG(held.st_mode))

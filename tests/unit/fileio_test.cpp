@@ -180,9 +180,10 @@ TEST(AbandonedTemporaries, WhatADeadWriterLeftGoesAndNothingElse)
     ASSERT_FALSE(leftover.isEmpty()) << "no kill landed inside a write";
 
     // Names that only look alike, and the temporary file of a writer still at work, stay.
-    const QStringList others = {QStringLiteral(".links.dat.bak"), QStringLiteral(".links.dat.ABC12"),
-                                QStringLiteral(".notes.txt.ABC123"), QStringLiteral("links.dat.ABC123"),
-                                QStringLiteral(".option.cfg.busy01")};
+    const QStringList others = {
+        QStringLiteral(".links.dat.bak"), QStringLiteral(".links.dat.ABC12"),
+        QStringLiteral(".notes.txt.ABC123"), QStringLiteral("links.dat.ABC123"),
+        QStringLiteral(".option.cfg.busy01")};
     for (const QString& name : others)
         writeFile(dir.filePath(name), "keep");
     const QString busy = dir.filePath(QStringLiteral(".option.cfg.busy01"));
@@ -190,8 +191,8 @@ TEST(AbandonedTemporaries, WhatADeadWriterLeftGoesAndNothingElse)
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     const pid_t checker = ::fork(); // flock is per open file: ask from another process
     if (checker == 0) {
-        platform::removeAbandonedTemporaries(dir.path(), {QStringLiteral("links.dat"),
-                                                          QStringLiteral("option.cfg")});
+        platform::removeAbandonedTemporaries(
+            dir.path(), {QStringLiteral("links.dat"), QStringLiteral("option.cfg")});
         ::_exit(0);
     }
     ::waitpid(checker, nullptr, 0);
