@@ -20,7 +20,8 @@ TForm2::TForm2(panel::TForm1& form1) : Form1(form1)
     setDesignGeometry(267, 186, 326, 218);
 
     model = new QFileSystemModel(this);
-    model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot | QDir::Hidden);
+    // Hidden folders stay hidden, as in the desktop's own folder trees.
+    model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     model->setRootPath(QStringLiteral("/"));
 
     stv1 = new QTreeView(this);

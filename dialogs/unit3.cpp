@@ -25,9 +25,10 @@ namespace {
 constexpr int kOpacityMax = 255;
 constexpr int kResponseTimeMax = 5000;
 
+// Captions fill their boxes with the window's colour (see colourCaptions).
 platform::TLabel* makeLabel(QWidget* parent, int left, int top, const QString& caption)
 {
-    auto* label = new platform::TLabel(parent);
+    auto* label = new platform::TLabel(parent, /*transparent=*/false);
     label->move(left, top);
     label->setCaption(caption);
     return label;
@@ -38,8 +39,10 @@ QFrame* makeBevel(QWidget* parent, const QRect& place)
     auto* bevel = new QFrame(parent);
     bevel->setGeometry(place);
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    // A frame is drawn, not worked: the pointer reaches what lies under it.
+    // A frame is drawn, not worked: the pointer reaches what lies under it. It draws its
+    // lines only, so the captions within it are cut out with the colour key.
     bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bevel->setAttribute(Qt::WA_NoSystemBackground);
     return bevel;
 }
 
@@ -74,6 +77,7 @@ TForm3::TForm3(panel::TForm1& form1) : Form1(form1)
     setColor(Qt::red);
     setTransparentColorValue(Qt::magenta);
     createDesign();
+    colourCaptions();
 }
 
 void TForm3::createDesign()
@@ -86,7 +90,7 @@ void TForm3::createDesign()
     Image1->setGeometry(0, 0, 238, 271);
     Image1->setPicture(platform::designPicture("settings-background"));
 
-    Label1 = new platform::TLabel(this);
+    Label1 = new platform::TLabel(this, /*transparent=*/false);
     Label1->move(70, 0);
     QFont title = platform::fontOfHeight(QStringLiteral("Calibri"), 19);
     title.setUnderline(true);
@@ -154,7 +158,17 @@ void TForm3::FormActivate(QObject*)
     Edit2->setText(platform::intToStr(options.responseTime));
 
     setColor(Form1.Color());
+    colourCaptions();
     setTransparentColorValue(Color());
+}
+
+void TForm3::colourCaptions()
+{
+    // The boxes behind the captions' letters take the window's colour, which is also its
+    // colour key: the desktop shows between the letters as it does around the picture.
+    for (platform::TLabel* caption :
+         {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11})
+        caption->setBackgroundColor(Color());
 }
 
 void TForm3::FormClose(QObject*)

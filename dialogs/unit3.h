@@ -57,18 +57,13 @@ public:
     void Edit2Change(QObject* sender);
     void Save1Click(QObject* sender);
 
-    // The window's colour and its see-through colour key; both follow the bar's colour from
-    // the first activation on.
-
-protected:
-
 private:
     void createDesign();
+    void colourCaptions();
     void save();
     QString holdTimeToWrite() const;
 
     panel::TForm1& Form1;
-    // As designed, until the first activation takes the bar's colour.
 };
 
 } // namespace dialogs

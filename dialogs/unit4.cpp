@@ -9,16 +9,15 @@
 #include "platform/vcl/tcolor.h"
 #include "platform/vcl/timage.h"
 #include "platform/vcl/tlabel.h"
+#include "platform/vcl/tlistbox.h"
 #include "store/skinfiles.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 
 namespace dialogs {
 
@@ -106,9 +105,8 @@ void TForm4::createDesign()
     Label2->setTextColor(QColor(128, 0, 0));
     Label2->setText(QStringLiteral("Label2"));
 
-    ListBox1 = new QListWidget(this);
+    ListBox1 = new platform::TListBox(this);
     ListBox1->setGeometry(5, 5, 261, 136);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true);
     // Paths are long and their ends name the skins: shorten them in the middle instead of
     // scrolling sideways.
@@ -124,9 +122,7 @@ void TForm4::createDesign()
     setTabOrder(Button2, ListBox1);
     setTabOrder(ListBox1, Button3);
 
-    // Rows set from code are no selection by the user: the reload blocks this signal.
-    connect(ListBox1, &QListWidget::currentRowChanged, this,
-            [this] { platform::guarded([this] { ListBox1Click(ListBox1); }); });
+    ListBox1->onClick.handler = [this](QObject* sender) { ListBox1Click(sender); };
     connect(ListBox1->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { scheduleShapeUpdate(); });
     connect(Button1, &QPushButton::clicked, this,
@@ -145,7 +141,6 @@ void TForm4::FormShow(QObject*)
 void TForm4::Button3Click(QObject*)
 {
     scheduleShapeUpdate();
-    const QSignalBlocker rowsFromCode(ListBox1);
     ListBox1->clear();
     const platform::StringList catalogue = store::readSkinCatalogue(Form1.DataDir);
     for (qsizetype line = 0; line < catalogue.count(); ++line) {
@@ -166,10 +161,10 @@ void TForm4::Button3Click(QObject*)
 
 void TForm4::ListBox1Click(QObject*)
 {
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
-    if (selected.isEmpty())
+    const int row = ListBox1->ItemIndex();
+    if (row < 0)
         return;
-    const QString folder = selected.constFirst()->text();
+    const QString folder = ListBox1->item(row)->text();
     if (store::isCompleteSkin(folder))
         preview(folder);
 }
@@ -191,11 +186,11 @@ void TForm4::Button2Click(QObject*)
 
 void TForm4::Button1Click(QObject*)
 {
-    // A row deselected with Ctrl and a click still is the current row, but no longer chosen.
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
-    if (selected.isEmpty())
-        throw platform::EStringListError(-1);
-    store::writeActiveSkin(Form1.DataDir, selected.constFirst()->text());
+    // No row is selected when the catalogue lists no row equal to the active skin.
+    const int row = ListBox1->ItemIndex();
+    if (row < 0)
+        throw platform::EStringListError(row);
+    store::writeActiveSkin(Form1.DataDir, ListBox1->item(row)->text());
 }
 
 void TForm4::FormActivate(QObject*)

@@ -9,7 +9,6 @@
 #include <optional>
 
 class QFrame;
-class QListWidget;
 class QPushButton;
 
 namespace panel {
@@ -19,6 +18,7 @@ class TForm1;
 namespace platform {
 class TImage;
 class TLabel;
+class TListBox;
 } // namespace platform
 
 namespace dialogs {
@@ -37,7 +37,7 @@ public:
     platform::TImage* Image2;
     platform::TLabel* Label1;
     platform::TLabel* Label2;
-    QListWidget* ListBox1;
+    platform::TListBox* ListBox1;
     QPushButton* Button1;
     QPushButton* Button2;
     QPushButton* Button3;
@@ -58,9 +58,6 @@ public:
     void Button2Click(QObject* sender); // "Добавить"
     void Button1Click(QObject* sender); // "Сохранить"
     void FormActivate(QObject* sender) override;
-
-    // The window's colour, which is also its see-through colour key once it has been
-    // activated.
 
 protected:
     void FormShow(QObject* sender) override;

@@ -4,6 +4,7 @@
 #include "panel/layoutsettings.h"
 #include "panel/linkcaption.h"
 #include "platform/vcl/colorkey.h"
+#include "platform/vcl/topendialog.h"
 #include "store/optionsfile.h"
 #include "volume/volumedevice.h"
 
@@ -14,7 +15,6 @@
 #include <memory>
 
 class QAction;
-class QFileDialog;
 class QMenu;
 
 namespace platform {
@@ -76,7 +76,7 @@ public:
     platform::TTimer* Timer2;
     platform::TTimer* Timer3;
     volume::TVolumeControl* VolumeControl1 = nullptr;
-    QFileDialog* OD1 = nullptr;
+    platform::TOpenDialog OD1{this};
     // Made when first opened; popupMenu(1) and popupMenu(2) make them if need be.
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu2 = nullptr;

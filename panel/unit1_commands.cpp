@@ -11,8 +11,6 @@
 #include "store/datadir.h"
 #include "store/linksfile.h"
 
-#include <QFileDialog>
-
 namespace panel {
 
 void TForm1::Image2Click(QObject* sender)
@@ -46,17 +44,9 @@ void TForm1::SpeedButton1Click(QObject*)
 
 bool TForm1::executeOpenDialog()
 {
-    if (!OD1) {
-        OD1 = new QFileDialog(this, Qt::Dialog);
-        OD1->setFileMode(QFileDialog::ExistingFile);
-        OD1->setAcceptMode(QFileDialog::AcceptOpen);
-    }
-    // The dialog starts at the file chosen last; only a confirmed choice replaces it.
-    if (!m_chosenFile.isEmpty())
-        OD1->selectFile(m_chosenFile);
-    if (OD1->exec() != QDialog::Accepted || OD1->selectedFiles().isEmpty())
+    if (!OD1.Execute())
         return false;
-    m_chosenFile = OD1->selectedFiles().constFirst();
+    m_chosenFile = OD1.FileName();
     return true;
 }
 

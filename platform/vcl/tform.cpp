@@ -82,7 +82,9 @@ void TForm::closeEvent(QCloseEvent* event)
 void TForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (m_loop)
+    // A minimised window is hidden from the screen but still shown: its run goes on until
+    // the program hides it.
+    if (m_loop && isHidden())
         m_loop->quit();
 }
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 #include <sys/resource.h>
 #include <utime.h>
 
@@ -116,6 +118,26 @@ TEST_F(SettingsWindow, OpeningLoadsTheFileKeepsTheBarDownAndClosingSlidesItUp)
         EXPECT_EQ(bar->y(), HiddenTop);
     });
     // The menu command stops the hold time again once the window has closed.
+    EXPECT_FALSE(bar->Timer1->enabled());
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(SettingsWindow, MinimisedWindowStaysOpenUntilItIsClosed)
+{
+    bar->setTop(0);
+    // Checked from the window's own run, which ends only when the window is closed.
+    const auto openWhileMinimised = std::make_shared<bool>(false);
+    QTimer::singleShot(0, settings.get(), [this] { settings->showMinimized(); });
+    QTimer::singleShot(50, settings.get(), [this, openWhileMinimised] {
+        *openWhileMinimised = settings->isMinimized() && settings->isShowingModal();
+        settings->showNormal();
+        EXPECT_EQ(bar->y(), 0);
+        settings->Close();
+    });
+    bar->N6Click(bar->N6);
+    EXPECT_TRUE(*openWhileMinimised);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_EQ(bar->y(), HiddenTop); // the close handler ran
     EXPECT_FALSE(bar->Timer1->enabled());
     EXPECT_EQ(errors, QStringList());
 }

@@ -1,9 +1,11 @@
 #include "dialogs/unit4.h"
 #include "platform/vcl/timage.h"
 #include "platform/vcl/tlabel.h"
+#include "platform/vcl/tlistbox.h"
 #include "tests/panel/panelfixture.h"
 
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -69,8 +71,13 @@ protected:
     void reload() { run(&dialogs::TForm4::Button3Click); }
     void save() { run(&dialogs::TForm4::Button1Click); }
     void add() { run(&dialogs::TForm4::Button2Click); }
-    // As the user does it, with the mouse or the keyboard.
-    void selectRow(int row) { window->ListBox1->setCurrentRow(row); }
+    // As the user does it: a click on the row.
+    void selectRow(int row)
+    {
+        QListWidget& list = *window->ListBox1;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(list.item(row)).center());
+    }
 
     QStringList rows() const
     {

@@ -7,6 +7,7 @@ from xsession import SessionTest, wait_for
 
 STRIP_Y = 3  # a row of the bar's strip left on the screen
 HOLD_MS = 2500
+ROOT = (0x3A, 0x6E, 0xA5)  # the desktop
 
 
 class SettingsWindow(SessionTest):
@@ -61,6 +62,42 @@ class SettingsWindow(SessionTest):
         self.assertTrue(wait_for(lambda: not self.settings_window(), 5), "the window did not close")
         self.assertTrue(self.x.wait_panel(lambda p: p["y"] == -55, 3),
                         "closing the window did not slide the bar up")
+        self.assertEqual(self.x.error_lines(), [])
+
+    def test_minimised_window_stays_open_and_holds_the_bar(self):
+        window = self.open_from_menu()
+        self.x.run("xdotool", "windowminimize", "--sync", str(window["id"]))
+        self.assertTrue(wait_for(lambda: not self.settings_window(), 5), "the window was not minimised")
+        self.x.move_pointer(640, 700)
+        self.assertFalse(self.x.wait_panel(lambda p: p["y"] != 0, timeout=HOLD_MS / 1000 + 1),
+                         "the bar slid up while the settings window was minimised")
+
+        self.x.run("xdotool", "windowactivate", "--sync", str(window["id"]))
+        self.assertTrue(wait_for(self.settings_window, 5), "the window did not come back")
+        self.x.run("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.assertTrue(wait_for(lambda: not self.settings_window(), 5), "the window did not close")
+        self.assertTrue(self.x.wait_panel(lambda p: p["y"] == -55, 3),
+                        "closing the window did not slide the bar up")
+        self.assertEqual(self.x.error_lines(), [])
+
+    def test_captions_show_the_desktop_between_their_letters(self):
+        window = self.open_from_menu()
+        self.x.move_pointer(640, 900)  # no hint over the window
+
+        def captions_cut_out():
+            shot = self.x.screenshot()
+            # The title, "Прозрачность" and "О программе": left and top of each caption.
+            for left, top in ((70, 0), (20, 30), (15, 185)):
+                box = [shot.pixel(window["x"] + left + dx, window["y"] + top + dy)
+                       for dx in range(30) for dy in range(12)]
+                if ROOT not in box or not any(max(p) < 100 for p in box):
+                    return False
+            return True
+        self.assertTrue(wait_for(captions_cut_out, 5),
+                        "a caption's background does not let the desktop show through")
+        # Around the captions the background picture stays.
+        shot = self.x.screenshot()
+        self.assertNotEqual(shot.pixel(window["x"] + 120, window["y"] + 60), ROOT)
         self.assertEqual(self.x.error_lines(), [])
 
     def save_screenshot(self, window):

@@ -1,6 +1,8 @@
 """Skins as a user sees them: the bar wearing a skin over the desktop, and the skin window."""
 
-from xsession import SessionTest, wait_for
+import os
+
+from xsession import SessionTest, png, wait_for
 
 ROOT = (0x3A, 0x6E, 0xA5)
 KEY = 0x00402010  # as color.dat holds it: 0x00BBGGRR
@@ -92,4 +94,47 @@ class SkinWindow(SessionTest):
         self.assertTrue(wait_for(lambda: self.x.read("skin.dat") == (missing + "\r\n").encode()),
                         "the last row was not saved: %r" % self.x.read("skin.dat"))
         self.assertTrue(self.skin_window(), "the window stays open after saving")
+        self.assertEqual(self.x.error_lines(), [])
+
+    def preview(self, window):
+        """The colour of the preview's left picture where nothing else lies over it."""
+        return self.x.screenshot().pixel(window["x"] + 295, window["y"] + 40)
+
+    def click_row(self, window, row, *modifiers, column=20):
+        # Rows are 13 pixels high below the list's frame.
+        self.x.move_pointer(window["x"] + column, window["y"] + 12 + 13 * row)
+        for key in modifiers:
+            self.x.run("xdotool", "keydown", key)
+        self.x.click()
+        for key in modifiers:
+            self.x.run("xdotool", "keyup", key)
+        self.x.move_pointer(640, 900)  # away, so that no hint covers the preview
+
+    def test_a_click_previews_the_row_clicked(self):
+        red, green, blue, yellow = (200, 40, 40), (40, 200, 40), (40, 40, 200), (220, 220, 40)
+        folders = [self.x.make_skin(name, colour=colour)
+                   for name, colour in (("red", red), ("green", green), ("blue", blue))]
+        self.x.standard_files(options=b"255 30000 200", skin=(folders[0] + "\r\n").encode())
+        self.x.write("skins.dat", "".join(row + "\r\n" for row in folders))
+        self.x.launch()
+        window = self.open_skin_window(reveal(self.x))
+        self.assertTrue(wait_for(lambda: self.preview(window) == red), "the active skin is not previewed")
+
+        for row, colour in ((1, green), (2, blue)):
+            self.click_row(window, row)
+            self.assertTrue(wait_for(lambda: self.preview(window) == colour, 5),
+                            "row %d clicked, the preview shows %r" % (row, self.preview(window)))
+
+        # The row already selected, clicked again, is read again (clicked elsewhere in the
+        # row, so that the two clicks make no double click).
+        self.x.write(os.path.join("blue", "left.png"), png(238, 63, yellow))
+        self.click_row(window, 2, column=120)
+        self.assertTrue(wait_for(lambda: self.preview(window) == yellow, 5),
+                        "the selected row clicked again was not previewed again")
+
+        # Ctrl and a click leave the row selected for "Сохранить".
+        self.click_row(window, 2, "ctrl")
+        self.save(window)
+        self.assertTrue(wait_for(lambda: self.x.read("skin.dat") == (folders[2] + "\r\n").encode(), 5),
+                        "skin.dat holds %r" % self.x.read("skin.dat"))
         self.assertEqual(self.x.error_lines(), [])

@@ -1,0 +1,27 @@
+#include "platform/vcl/topendialog.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+namespace platform {
+
+bool TOpenDialog::Execute()
+{
+    // A dialog of its own for every run, gone when the run ends. The completion list under
+    // the file name box is a window of its own that grabs the pointer and the keyboard while
+    // it shows; a dialog kept between runs leaves it on the screen, still grabbing, when a
+    // typed name is confirmed with Return.
+    QPointer<QFileDialog> dialog = new QFileDialog(m_owner, Qt::Dialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!m_fileName.isEmpty())
+        dialog->selectFile(m_fileName);
+    const bool confirmed =
+        dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty();
+    if (confirmed)
+        m_fileName = dialog->selectedFiles().constFirst();
+    delete dialog;
+    return confirmed;
+}
+
+} // namespace platform
