@@ -13,6 +13,8 @@ TEST_PACKAGES=(
     libgtest-dev python3 openbox xterm dbus
     g++-mingw-w64-x86-64
     clang libclang-rt-14-dev
+    # several monitors in the end-to-end tests: Xorg with its dummy driver
+    xserver-xorg-core xserver-xorg-video-dummy
 )
 
 # Building and running the benchmarks (bench/run.sh), on top of RUN_PACKAGES.

@@ -118,7 +118,7 @@ void TForm1::MakeLinkTile(const QString& path)
     // tiles made while the bar is not on the screen, or hidden with their icons above the
     // screen, are looked up when it first comes down: start-up is quicker and the icon theme
     // costs no memory until then.
-    if (isVisible() && (y() > HiddenTop || iconReachesTheStrip())) {
+    if (isVisible() && (Top() > HiddenTop || iconReachesTheStrip())) {
         image->setPicture(m_icons->iconFor(path));
     } else {
         m_pendingIcons.append(i);
