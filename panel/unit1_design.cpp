@@ -110,9 +110,9 @@ void TForm1::createDesign()
     ScrollBar1->setGeometry(30, 12, 71, 11);
     ScrollBar1->setRange(0, 255);
     ScrollBar1->setSingleStep(1);
-    ScrollBar1->setPageStep(20);
+    ScrollBar1->setPageStep(20); // LargeChange
+    ScrollBar1->setPageSize(30);
     ScrollBar1->setToolTip(QStringLiteral("Громкость"));
-    ScrollBar1->setFocusPolicy(Qt::NoFocus);
     ScrollBar1->onChange.handler = [this](QObject* s) { ScrollBar1Change(s); };
 
     CheckBox1 = new platform::TCheckBox(this);

@@ -260,6 +260,27 @@ class XSession:
         self.write(os.path.join(name, "color.dat"), ("%d\r\n" % key) * 24)
         return folder
 
+    def fake_mixer(self, level):
+        """A simulated sound card as the program's "default" device, its wave volume at this
+        level. Its PCM element spans 0..65535, so that a channel's value is its volume word."""
+        plugin = os.environ.get("TRELLANE_FAKE_MIXER_PLUGIN")
+        if not plugin:
+            raise unittest.SkipTest("TRELLANE_FAKE_MIXER_PLUGIN is not set")
+        self.mixer_state = os.path.join(self.tmp, "mixer.txt")
+        with open(self.mixer_state, "w") as f:
+            f.write("PCM Playback Volume\t2\t0\t65535\t%d\t%d\n" % (level * 256, level * 256))
+        config = os.path.join(self.tmp, "asound.conf")
+        with open(config, "w") as f:
+            f.write('ctl_type.trellanefake { lib "%s" }\n' % plugin)
+            f.write('ctl.default { type trellanefake card 100 state "%s" }\n' % self.mixer_state)
+        self.env["ALSA_CONFIG_PATH"] = config
+
+    def mixer_levels(self):
+        """The simulated card's left and right volume as levels 0..255."""
+        with open(self.mixer_state) as f:
+            fields = f.readline().rstrip("\n").split("\t")
+        return int(fields[4]) >> 8, int(fields[5]) >> 8
+
     def standard_files(self, links=b"", options=b"255 3000 400", skin=b"/no/skin\r\n"):
         self.register_data_dir()
         self.write("option.cfg", options)
