@@ -5,6 +5,7 @@
 #include "platform/rtl/errors.h"
 #include "platform/system/fileicons.h"
 #include "platform/system/screen.h"
+#include "platform/vcl/fonts.h"
 #include "platform/vcl/tcolor.h"
 #include "platform/vcl/tedit.h"
 #include "platform/vcl/timage.h"
@@ -102,8 +103,7 @@ void TForm1::MakeLinkTile(const QString& path)
     auto* label = new platform::TLabel(this);
     QFont font = this->font();
     font.setFamily(layout.CaptionFontName);
-    if (layout.CaptionFontSize > 0)
-        font.setPointSize(layout.CaptionFontSize);
+    platform::setFontSize(font, layout.CaptionFontSize);
     label->setFontAndSize(font);
     label->setCaption(caption);
     label->setTextColor(platform::colorFromTColor(layout.CaptionFontColor));
