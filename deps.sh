@@ -4,6 +4,8 @@
 RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev libxcb1-dev libasound2-dev
+    # the window's shape in device pixels on a high-density screen
+    libxcb-shape0-dev
     fonts-liberation fonts-dejavu-core adwaita-icon-theme xdg-utils
     xvfb x11-utils x11-xserver-utils imagemagick xdotool
 )

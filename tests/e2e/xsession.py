@@ -86,9 +86,10 @@ class XServerUnavailable(Exception):
 
 
 class XSession:
-    def __init__(self, window_manager=False, root_colour="#3a6ea5", monitors=None):
+    def __init__(self, window_manager=False, root_colour="#3a6ea5", monitors=None, scale=1):
         """monitors: None for one Xvfb screen of SCREEN's size; else (x, y, width, height,
-        primary) of each monitor, shown by Xorg's dummy driver."""
+        primary) of each monitor, shown by Xorg's dummy driver. scale: Qt's scale factor for
+        the program (QT_SCALE_FACTOR); what the X server shows is that many times larger."""
         self.window_manager = window_manager
         self.monitors = monitors
         self.screen_size = SCREEN
@@ -110,6 +111,9 @@ class XSession:
         self.env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
                         DBUS_SESSION_BUS_ADDRESS="disabled:", LC_ALL="C.UTF-8")
+        self.scale = scale
+        if scale != 1:
+            self.env["QT_SCALE_FACTOR"] = str(scale)
 
     # --- the X server -------------------------------------------------------------------
 
@@ -335,7 +339,7 @@ class XSession:
 
     def panel_window(self):
         for info in self.windows():
-            if info["title"] == "Trellane" and info["height"] == 63:
+            if info["title"] == "Trellane" and info["height"] == 63 * self.scale:
                 return info
         return None
 
@@ -350,7 +354,7 @@ class XSession:
                         timeout)
 
     def error_boxes(self):
-        return [w for w in self.windows() if w["title"] == "Trellane" and w["height"] != 63]
+        return [w for w in self.windows() if w["title"] == "Trellane" and w["height"] != 63 * self.scale]
 
     def dismiss_error_boxes(self, expected=1, timeout=10):
         """Waits for the error boxes and presses Return on each; returns how many there were."""
@@ -408,11 +412,13 @@ class SessionTest(unittest.TestCase):
 
     window_manager = False
     monitors = None
+    scale = 1
 
     def setUp(self):
         if not BINARY:
             self.skipTest("TRELLANE_BINARY is not set")
-        self.x = XSession(window_manager=self.window_manager, monitors=self.monitors)
+        self.x = XSession(window_manager=self.window_manager, monitors=self.monitors,
+                          scale=self.scale)
         self.addCleanup(self.x.close)
         try:
             self.x.start()
