@@ -4,6 +4,8 @@
 RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev libxcb1-dev libasound2-dev
+    # the window's shape in device pixels on a high-density screen
+    libxcb-shape0-dev
     fonts-liberation fonts-dejavu-core adwaita-icon-theme xdg-utils
     xvfb x11-utils x11-xserver-utils imagemagick xdotool
 )
@@ -13,6 +15,8 @@ TEST_PACKAGES=(
     libgtest-dev python3 openbox xterm dbus
     g++-mingw-w64-x86-64
     clang libclang-rt-14-dev
+    # several monitors in the end-to-end tests: Xorg with its dummy driver
+    xserver-xorg-core xserver-xorg-video-dummy
 )
 
 # Building and running the benchmarks (bench/run.sh), on top of RUN_PACKAGES.

@@ -209,11 +209,8 @@ void TForm4::preview(const QString& folder)
 
     // The sample caption takes the font the bar's link captions take.
     QFont font = Label1->font();
-    const std::int32_t size = layout.captionFontSize();
-    if (size > 0) {
-        font.setPointSize(size);
-        Label1->setFontAndSize(font);
-    }
+    platform::setFontSize(font, layout.captionFontSize());
+    Label1->setFontAndSize(font);
     Label1->setTextColor(platform::colorFromTColor(layout.captionFontColor()));
     font.setFamily(layout.captionFontName());
     Label1->setFontAndSize(font);

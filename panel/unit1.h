@@ -131,8 +131,10 @@ public:
     void Timer3Timer(QObject* sender);
     void ScrollBar1Change(QObject* sender);
 
-    // The window's properties as the rest of the program uses them.
-    int Top() const { return y(); }
+    // The window's properties as the rest of the program uses them: its place is counted from
+    // the primary monitor's top-left corner.
+    int Left() const;
+    int Top() const;
     void setTop(int top);
     QColor Color() const { return m_color; }
     // The background colour, which is also the see-through colour key.

@@ -7,6 +7,7 @@
 #include "platform/rtl/errorreport.h"
 #include "platform/system/fileicons.h"
 #include "platform/system/pointerwatch.h"
+#include "platform/system/screen.h"
 #include "platform/system/shell.h"
 #include "platform/system/windowsystem.h"
 #include "platform/vcl/colorkey.h"
@@ -109,9 +110,9 @@ void TForm1::createDesign()
     ScrollBar1->setGeometry(30, 12, 71, 11);
     ScrollBar1->setRange(0, 255);
     ScrollBar1->setSingleStep(1);
-    ScrollBar1->setPageStep(20);
+    ScrollBar1->setPageStep(20); // LargeChange
+    ScrollBar1->setPageSize(30);
     ScrollBar1->setToolTip(QStringLiteral("Громкость"));
-    ScrollBar1->setFocusPolicy(Qt::NoFocus);
     ScrollBar1->onChange.handler = [this](QObject* s) { ScrollBar1Change(s); };
 
     CheckBox1 = new platform::TCheckBox(this);
@@ -190,14 +191,24 @@ void TForm1::buildMenus()
     PopupMenu2->addAction(N3);
 }
 
+int TForm1::Left() const
+{
+    return platform::screenLayout().fromRoot(pos()).x();
+}
+
+int TForm1::Top() const
+{
+    return platform::screenLayout().fromRoot(pos()).y();
+}
+
 void TForm1::setTop(int top)
 {
-    placeAt(x(), top);
+    placeAt(Left(), top);
 }
 
 void TForm1::placeAt(int left, int top)
 {
-    move(left, top);
+    move(platform::screenLayout().toRoot(QPoint(left, top)));
     updateTimerIdling();
 }
 
@@ -216,9 +227,9 @@ void TForm1::resizeEvent(QResizeEvent* event)
 void TForm1::updateTimerIdling()
 {
     // The hold timer's ticks slide a bar up; while it is hidden they change nothing.
-    Timer1->setIdle(y() <= HiddenTop);
+    Timer1->setIdle(Top() <= HiddenTop);
     // Coming down, the bar shows its icons from the first step.
-    if (y() > HiddenTop)
+    if (Top() > HiddenTop)
         loadPendingIcons();
 }
 

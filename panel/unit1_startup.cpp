@@ -5,6 +5,7 @@
 #include "platform/rtl/errors.h"
 #include "platform/system/fileicons.h"
 #include "platform/system/screen.h"
+#include "platform/vcl/fonts.h"
 #include "platform/vcl/tcolor.h"
 #include "platform/vcl/tedit.h"
 #include "platform/vcl/timage.h"
@@ -103,8 +104,7 @@ void TForm1::MakeLinkTile(const QString& path)
     auto* label = new platform::TLabel(this);
     QFont font = this->font();
     font.setFamily(layout.CaptionFontName);
-    if (layout.CaptionFontSize > 0)
-        font.setPointSize(layout.CaptionFontSize);
+    platform::setFontSize(font, layout.CaptionFontSize);
     label->setFontAndSize(font);
     label->setCaption(caption);
     label->setTextColor(platform::colorFromTColor(layout.CaptionFontColor));
@@ -119,7 +119,7 @@ void TForm1::MakeLinkTile(const QString& path)
     // tiles made while the bar is not on the screen, or hidden with their icons above the
     // screen, are looked up when it first comes down: start-up is quicker and the icon theme
     // costs no memory until then.
-    if (isVisible() && (y() > HiddenTop || iconReachesTheStrip())) {
+    if (isVisible() && (Top() > HiddenTop || iconReachesTheStrip())) {
         image->setPicture(m_icons->iconFor(path));
     } else {
         m_pendingIcons.append(i);

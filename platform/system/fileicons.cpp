@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QStandardPaths>
@@ -96,9 +97,13 @@ QImage FileIcons::lookUp(const QString& key, const QString& themeName, const QSt
         icon = QIcon::fromTheme(genericName);
     if (icon.isNull())
         icon = QFileIconProvider().icon(QFileInfo(path));
-    QImage image = icon.pixmap(kIconSize, kIconSize).toImage();
-    if (!image.isNull() && image.size() != QSize(kIconSize, kIconSize))
-        image = image.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Taken at the screen's pixel ratio, so that it fills its 32 × 32 logical pixels sharply.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const QSize pixels = QSize(kIconSize, kIconSize) * ratio;
+    QImage image = icon.pixmap(QSize(kIconSize, kIconSize), ratio).toImage();
+    if (!image.isNull() && image.size() != pixels)
+        image = image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(ratio);
     m_cache.insert(key, image);
     return image;
 }

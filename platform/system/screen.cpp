@@ -5,27 +5,40 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <limits>
 
 namespace platform {
 
+int ScreenLayout::desktopTop() const
+{
+    int top = primary.top();
+    for (const QRect& screen : screens)
+        top = std::min(top, screen.top());
+    return top - primary.top();
+}
+
+ScreenLayout screenLayout()
+{
+    ScreenLayout layout;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        layout.primary = primary->geometry();
+    for (const QScreen* screen : QGuiApplication::screens())
+        layout.screens.append(screen->geometry());
+    return layout;
+}
+
 int screenWidth()
 {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    return primary ? primary->geometry().width() : 0;
+    return screenLayout().width();
 }
 
 int desktopTop()
 {
-    int top = std::numeric_limits<int>::max();
-    for (const QScreen* screen : QGuiApplication::screens())
-        top = std::min(top, screen->geometry().top());
-    return top == std::numeric_limits<int>::max() ? 0 : top;
+    return screenLayout().desktopTop();
 }
 
 QPoint cursorPos()
 {
-    return QCursor::pos();
+    return screenLayout().fromRoot(QCursor::pos());
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+class QRegion;
 class QWidget;
 
 namespace platform {
@@ -11,5 +12,10 @@ void keepOffTaskbar(QWidget* window);
 // Brings a window in front of the other ordinary windows without moving it, without
 // activating it and without making it stay on top.
 void bringToFront(QWidget* window);
+
+// Shapes a window to a region in its screen's device pixels, which on a high-density screen
+// are finer than the logical pixels of a mask; an empty region gives it its whole rectangle
+// again. False where the window system takes no such shape.
+bool setDeviceShape(QWidget* window, const QRegion& devicePixels);
 
 } // namespace platform

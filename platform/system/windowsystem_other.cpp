@@ -12,4 +12,9 @@ void bringToFront(QWidget* window)
     window->raise();
 }
 
+bool setDeviceShape(QWidget*, const QRegion&)
+{
+    return false;
+}
+
 } // namespace platform

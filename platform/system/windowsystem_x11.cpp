@@ -1,11 +1,14 @@
 #include "platform/system/windowsystem.h"
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <QWidget>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <array>
+#include <vector>
 
 namespace platform {
 
@@ -83,6 +86,31 @@ void bringToFront(QWidget* window)
     window->raise();
     if (xcb_connection_t* c = connection())
         xcb_flush(c);
+}
+
+bool setDeviceShape(QWidget* window, const QRegion& devicePixels)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+    if (!shape || !shape->present)
+        return false;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (devicePixels.isEmpty()) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
+    } else {
+        std::vector<xcb_rectangle_t> rectangles;
+        rectangles.reserve(static_cast<std::size_t>(devicePixels.rectCount()));
+        for (const QRect& r : devicePixels)
+            rectangles.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                                  static_cast<uint16_t>(r.width()),
+                                  static_cast<uint16_t>(r.height())});
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
+                             id, 0, 0, static_cast<uint32_t>(rectangles.size()), rectangles.data());
+    }
+    xcb_flush(c);
+    return true;
 }
 
 } // namespace platform

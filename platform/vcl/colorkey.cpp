@@ -1,5 +1,7 @@
 #include "platform/vcl/colorkey.h"
 
+#include "platform/system/windowsystem.h"
+
 #include <QBitmap>
 #include <QPainter>
 #include <QTimer>
@@ -7,11 +9,12 @@
 
 namespace platform {
 
-QImage renderWindowContent(QWidget* window, const QColor& background)
+QImage renderWindowContent(QWidget* window, const QColor& background, qreal ratio)
 {
     // Rendering the window itself would clip to the mask it has now, which must not limit
     // the new one; so the background is filled here and the children drawn bottom to top.
-    QImage content(window->size(), QImage::Format_RGB32);
+    QImage content(window->size() * ratio, QImage::Format_RGB32);
+    content.setDevicePixelRatio(ratio);
     content.fill(background);
     QPainter painter(&content);
     for (QObject* object : window->children()) {
@@ -61,8 +64,22 @@ void ColorKeyShape::flush()
 void ColorKeyShape::updateNow()
 {
     m_pending = false;
-    if (m_hasKey)
-        applyColorKey(&m_window, m_key);
+    if (!m_hasKey)
+        return;
+    const qreal ratio = m_window.devicePixelRatioF();
+    if (ratio != 1.0) {
+        // A logical pixel is several on the screen, and the pictures are drawn finer than a
+        // logical mask could follow: the shape goes to the window system in device pixels.
+        const QRegion shape = colorKeyShape(renderWindowContent(&m_window, m_key, ratio), m_key);
+        if (!m_window.mask().isEmpty())
+            m_window.clearMask();
+        if (shape == m_deviceShape || setDeviceShape(&m_window, shape)) {
+            m_deviceShape = shape;
+            return;
+        }
+    }
+    m_deviceShape = QRegion();
+    applyColorKey(&m_window, m_key);
 }
 
 } // namespace platform

@@ -11,6 +11,10 @@ namespace platform {
 // advances, without kerning or ligatures. Scripts that cannot be read unshaped (Arabic, the
 // Indic scripts) are still shaped. Short Latin and Cyrillic captions thus never go through
 // HarfBuzz, whose code would otherwise take half a megabyte of the bar's memory.
+// The class library's rule for a font's size: a positive size is in points, a negative one is
+// a height in pixels (its magnitude), and 0 is the default size of the application's font.
+void setFontSize(QFont& font, int size);
+
 inline QFont fontOfHeight(const QString& family, int pixels, bool bold = false)
 {
     QFont font(family);

@@ -1,5 +1,7 @@
 #include "platform/vcl/resources.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QString>
 #include <QtGlobal>
@@ -20,9 +22,21 @@ void initResources()
 
 QImage designPicture(const char* name)
 {
-    QImageReader reader(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)), "png");
+    // A screen of two or more pixels to the logical one takes the picture drawn for it, where
+    // there is one, with its pixel ratio; where not, Qt scales the plain one.
+    const QString plain = QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name));
+    QString path = plain;
+    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
+        const QString sharp = QStringLiteral(":/pictures/%1@2x.png").arg(QLatin1String(name));
+        if (QFile::exists(sharp))
+            path = sharp;
+    }
+    QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    QImage picture = reader.read();
+    if (path != plain)
+        picture.setDevicePixelRatio(2.0);
+    return picture;
 }
 
 } // namespace platform

@@ -8,8 +8,9 @@ namespace platform {
 // resource object the linker would otherwise leave out.
 void initResources();
 
-// A picture of the program's design, by its name in resources/pictures. Read as PNG outright:
-// left to guess, the reader loads every image-format plugin to ask it first.
+// A picture of the program's design, by its name in resources/pictures; on a high-density
+// screen its "@2x" version where there is one. Read as PNG outright: left to guess, the
+// reader loads every image-format plugin to ask it first.
 QImage designPicture(const char* name);
 
 } // namespace platform

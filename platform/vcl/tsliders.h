@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 
 namespace platform {
 
@@ -36,9 +37,24 @@ public:
     ChangeHandler onChange;
 };
 
+// The scroll bar. Qt's page step is the page click (LargeChange); the page size, which sizes
+// the thumb and ends its travel early, is its own property.
 class TScrollBar : public ChangeNotifyingSlider<QScrollBar> {
 public:
     explicit TScrollBar(QWidget* parent);
+
+    int pageSize() const { return m_pageSize; }
+    void setPageSize(int pageSize);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QRect subControl(QStyle::SubControl which) const;
+
+    int m_pageSize = 0;
+    int m_grabOffset = 0; // where the thumb was taken, from its start
 };
 
 // The track bar; a vertical one has its minimum at the top, as on the platform it stands for.

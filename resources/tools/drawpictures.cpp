@@ -150,12 +150,14 @@ struct BarStyle {
 };
 
 // Renders a plate whose right outline column is `right`, in window coordinates
-// (image row = window row + 2, so the pieces can be cut out with their offsets).
-QImage renderPlate(const BarStyle &s, int right, int width)
+// (image row = window row + 2, so the pieces can be cut out with their offsets), with
+// `scale` image pixels to a window pixel.
+QImage renderPlate(const BarStyle& s, int right, int width, int scale)
 {
-    QImage image = blank(width, 66);
+    QImage image = blank(width * scale, 66 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     p.translate(0, 2);
 
     const QRectF outer(plateLeft + 0.5, plateTop + 0.5, right - plateLeft, plateBottom - plateTop);
@@ -274,42 +276,46 @@ struct BarPictures {
 };
 
 // Cuts the three pictures out of one long plate, each with the offset its box
-// gives it, so that the pieces meet without steps.
-BarPictures drawBar(const BarStyle &s)
+// gives it, so that the pieces meet without steps. At a scale of 2 the pictures
+// are those for a screen of two pixels to the window's one ("name@2x.png"):
+// twice as wide and high, every offset doubled.
+BarPictures drawBar(const BarStyle& s, int scale = 1)
 {
     const int width = 700;
     const int right = width - 20;
-    const QImage plate = renderPlate(s, right, width);
+    const QImage plate = renderPlate(s, right, width, scale);
+    // Columns and rows in image pixels, rows counted from window row 0.
     auto at = [&](int x, int windowRow) -> QRgb {
-        const int y = windowRow + 2;
+        const int y = windowRow + 2 * scale;
         return y >= 0 && y < plate.height() ? plate.pixel(x, y) : 0;
     };
 
     BarPictures out;
     // Left: drawn at its natural size from window (8, -1).
-    out.left = QImage(238, 63, QImage::Format_ARGB32);
-    for (int r = 0; r < 63; ++r)
-        for (int c = 0; c < 238; ++c)
-            out.left.setPixel(c, r, at(plateLeft + c, r - 1));
+    out.left = QImage(238 * scale, 63 * scale, QImage::Format_ARGB32);
+    for (int r = 0; r < out.left.height(); ++r)
+        for (int c = 0; c < out.left.width(); ++c)
+            out.left.setPixel(c, r, at(plateLeft * scale + c, r - scale));
 
     // Right: centred in a 46 x 61 box at window (121, -1), so picture column c
     // is window column 115 + c and row r is window row r - 2; the right end of
     // a link-less window is column 166.
-    out.right = QImage(58, 63, QImage::Format_ARGB32);
-    for (int r = 0; r < 63; ++r)
-        for (int c = 0; c < 58; ++c)
-            out.right.setPixel(c, r, at(right - 166 + 115 + c, r - 2));
+    out.right = QImage(58 * scale, 63 * scale, QImage::Format_ARGB32);
+    for (int r = 0; r < out.right.height(); ++r)
+        for (int c = 0; c < out.right.width(); ++c)
+            out.right.setPixel(c, r, at((right - 166 + 115) * scale + c, r - 2 * scale));
 
     // Middle: its 63 rows get squeezed into the 61 window rows -1..59, and a
     // smooth squeeze that is not a whole number blurs any one-pixel line that
     // lands between two picture rows, which would show as a step where the
     // pieces meet. So solve for the picture rows whose bilinear squeeze gives
     // back the plate's own rows as closely as possible.
-    out.middle = QImage(22, 63, QImage::Format_ARGB32);
-    const std::vector<QRgb> column = squeezeSource(
-        [&](int windowRow) { return at(width / 2, windowRow); }, 63, 61, -1);
-    for (int r = 0; r < 63; ++r)
-        for (int x = 0; x < 22; ++x)
+    out.middle = QImage(22 * scale, 63 * scale, QImage::Format_ARGB32);
+    const std::vector<QRgb> column =
+        squeezeSource([&](int windowRow) { return at(width / 2 * scale, windowRow); }, 63 * scale,
+                      61 * scale, -scale);
+    for (int r = 0; r < out.middle.height(); ++r)
+        for (int x = 0; x < out.middle.width(); ++x)
             out.middle.setPixel(x, r, column[r]);
     return out;
 }
@@ -502,11 +508,12 @@ void writeSkin(const Skin &k, const QString &root)
 
 // ---------------------------------------------------------------- small pictures
 
-QImage drawHighlight()
+QImage drawHighlight(int scale = 1)
 {
-    QImage image = blank(48, 48);
+    QImage image = blank(48 * scale, 48 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     const QRectF frame(2.5, 2.5, 43, 43);
     // A soft outer glow: wide faint strokes under the frame.
     for (int i = 3; i >= 1; --i) {
@@ -531,11 +538,12 @@ QImage drawHighlight()
     return image;
 }
 
-QImage drawSwitch(bool on)
+QImage drawSwitch(bool on, int scale = 1)
 {
-    QImage image = blank(32, 32);
+    QImage image = blank(32 * scale, 32 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     const QColor light = on ? QColor(150, 236, 120) : QColor(255, 150, 130);
     const QColor dark = on ? QColor(30, 140, 40) : QColor(190, 30, 24);
     const QColor edge = on ? QColor(20, 86, 26) : QColor(110, 16, 12);
@@ -593,10 +601,11 @@ void drawRoundSign(QPainter &p, bool plus)
         p.fillRect(QRectF(8, 5, 2, 8), sign);
 }
 
-QImage menuIcon(int size, const std::function<void(QPainter &)> &draw)
+QImage menuIcon(int size, const std::function<void(QPainter&)>& draw, int scale = 1)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * scale, size * scale, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
+    p.scale(scale, scale);
     menuBackground(p, size);
     p.setRenderHint(QPainter::Antialiasing);
     draw(p);
@@ -1227,21 +1236,41 @@ int main(int argc, char **argv)
     auto out = [&](const char *name) { return pictures + QLatin1Char('/') + QLatin1String(name); };
 
     const BarPictures bar = drawBar(silverStyle());
-    save(bar.left, out("bar-left.png"));
-    save(bar.middle, out("bar-middle.png"));
-    save(bar.right, out("bar-right.png"));
     const QImage highlight = drawHighlight();
-    save(highlight, out("highlight.png"));
-    save(drawSwitch(true), out("switch-on.png"));
-    save(drawSwitch(false), out("switch-off.png"));
-    save(menuIcon(18, [](QPainter &p) { drawRoundSign(p, true); }), out("menu-add.png"), false);
-    save(menuIcon(16, [](QPainter &p) { drawDocument(p, 16, QColor(60, 120, 210)); }), out("menu-file.png"));
-    save(menuIcon(16, [](QPainter &p) { drawFolder(p, 16); }), out("menu-folder.png"));
-    save(menuIcon(18, drawPower), out("menu-power.png"), false);
-    save(menuIcon(18, drawGear), out("menu-skin.png"), false);
-    save(menuIcon(18, drawTickBox), out("menu-settings.png"), false);
-    save(menuIcon(18, [](QPainter &p) { drawRoundSign(p, false); }), out("menu-close.png"), false);
-    save(menuIcon(18, [](QPainter &p) { drawRoundSign(p, false); }), out("menu-delete.png"), false);
+    // The bar's pictures, its highlight, switches and menu glyphs also come drawn for a
+    // screen of two pixels to one ("@2x"), which the program takes on such a screen.
+    for (const int scale : {1, 2}) {
+        auto named = [&](const char* name) {
+            const QString file = scale == 1 ? QString::fromLatin1(name) + QStringLiteral(".png")
+                                            : QString::fromLatin1(name) + QStringLiteral("@2x.png");
+            return pictures + QLatin1Char('/') + file;
+        };
+        const BarPictures drawn = scale == 1 ? bar : drawBar(silverStyle(), scale);
+        save(drawn.left, named("bar-left"));
+        save(drawn.middle, named("bar-middle"));
+        save(drawn.right, named("bar-right"));
+        save(scale == 1 ? highlight : drawHighlight(scale), named("highlight"));
+        save(drawSwitch(true, scale), named("switch-on"));
+        save(drawSwitch(false, scale), named("switch-off"));
+        save(menuIcon(
+                 18, [](QPainter& p) { drawRoundSign(p, true); }, scale),
+             named("menu-add"), false);
+        save(menuIcon(
+                 16, [](QPainter& p) { drawDocument(p, 16, QColor(60, 120, 210)); }, scale),
+             named("menu-file"));
+        save(menuIcon(
+                 16, [](QPainter& p) { drawFolder(p, 16); }, scale),
+             named("menu-folder"));
+        save(menuIcon(18, drawPower, scale), named("menu-power"), false);
+        save(menuIcon(18, drawGear, scale), named("menu-skin"), false);
+        save(menuIcon(18, drawTickBox, scale), named("menu-settings"), false);
+        save(menuIcon(
+                 18, [](QPainter& p) { drawRoundSign(p, false); }, scale),
+             named("menu-close"), false);
+        save(menuIcon(
+                 18, [](QPainter& p) { drawRoundSign(p, false); }, scale),
+             named("menu-delete"), false);
+    }
     save(drawSettingsBackground(), out("settings-background.png"));
     save(drawSkinBackground(silverStyle(), drawProgramIcon()), out("skin-background.png"));
     save(drawSampleIcon(32), out("sample-icon-32.png"));

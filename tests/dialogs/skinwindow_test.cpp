@@ -150,6 +150,19 @@ TEST_F(SkinWindow, EmptyCatalogueStillPreviewsTheActiveSkinButSaveFails)
     EXPECT_EQ(read("skin.dat"), amber.toUtf8() + "\r\nsecond line\r\n");
 }
 
+// The sample caption takes a size of 0 or below as the bar's link captions do.
+TEST_F(SkinWindow, PreviewAppliesACaptionSizeInPixels)
+{
+    const QString pixels =
+        skin("pixels", {70, 40}, "pixels\r\ntrue\r\n20\r\n60\r\n-13\r\n255\r\nDejaVu Serif\r\n");
+    catalogue({pixels});
+    activeSkin(pixels);
+    reload();
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(window->Label1->font().pixelSize(), 13);
+    EXPECT_EQ(window->Label1->font().family(), QStringLiteral("DejaVu Serif"));
+}
+
 TEST_F(SkinWindow, SelectingPreviewsOnlyCompleteSkinsButAnyRowCanBeSaved)
 {
     const QString amber = skin("amber", {70, 40});

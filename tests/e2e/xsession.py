@@ -53,9 +53,46 @@ def wait_for(condition, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
+XORG_CONFIG = """Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 262144
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-1000.0
+    VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual %d %d
+    EndSubSection
+EndSection
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoAddGPU" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+"""
+
+
+class XServerUnavailable(Exception):
+    """The X server that a test needs cannot start on this machine."""
+
+
 class XSession:
-    def __init__(self, window_manager=False, root_colour="#3a6ea5"):
+    def __init__(self, window_manager=False, root_colour="#3a6ea5", monitors=None, scale=1):
+        """monitors: None for one Xvfb screen of SCREEN's size; else (x, y, width, height,
+        primary) of each monitor, shown by Xorg's dummy driver. scale: Qt's scale factor for
+        the program (QT_SCALE_FACTOR); what the X server shows is that many times larger."""
         self.window_manager = window_manager
+        self.monitors = monitors
+        self.screen_size = SCREEN
         self.root_colour = root_colour
         self.tmp = tempfile.mkdtemp(prefix="trellane-e2e-")
         self.home = os.path.join(self.tmp, "home")
@@ -74,25 +111,17 @@ class XSession:
         self.env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
                         DBUS_SESSION_BUS_ADDRESS="disabled:", LC_ALL="C.UTF-8")
+        self.scale = scale
+        if scale != 1:
+            self.env["QT_SCALE_FACTOR"] = str(scale)
 
     # --- the X server -------------------------------------------------------------------
 
     def start(self):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        self.processes.append(xvfb)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
+        if self.monitors:
+            self.start_xorg()
+        else:
+            self.start_server(["Xvfb", "-screen", "0", "%dx%dx24" % SCREEN])
         self.run("xsetroot", "-solid", self.root_colour)
         if self.window_manager:
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -101,6 +130,57 @@ class XSession:
             wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run("xprop", "-root"))
             self.wait_for_window_manager()
         return self
+
+    def start_server(self, command):
+        """Starts an X server on a free display number, which it reports when it is ready."""
+        read_end, write_end = os.pipe()
+        try:
+            server = subprocess.Popen(
+                command + ["-displayfd", str(write_end), "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except OSError as error:
+            raise XServerUnavailable("%s cannot start: %s" % (command[0], error))
+        finally:
+            os.close(write_end)
+        self.processes.append(server)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.endswith(b"\n"):
+            raise XServerUnavailable("%s did not start" % command[0])
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def start_xorg(self):
+        """Xorg with the dummy driver, its frame buffer covered by one output, and the monitors
+        laid over it as RandR monitors (Xvfb shows only one)."""
+        width = max(x + w for x, y, w, h, primary in self.monitors)
+        height = max(y + h for x, y, w, h, primary in self.monitors)
+        self.screen_size = (width, height)
+        config = os.path.join(self.tmp, "xorg.conf")
+        with open(config, "w") as f:
+            f.write(XORG_CONFIG % (width, height))
+        log = os.path.join(self.tmp, "xorg.log")
+        self.start_server(["Xorg", "-config", config, "-logfile", log, "-sharevts", "-novtswitch"])
+        mode = "%dx%d" % (width, height)
+        steps = [["--newmode", mode, "60", str(width), str(width + 1), str(width + 2),
+                  str(width + 3), str(height), str(height + 1), str(height + 2), str(height + 3)],
+                 ["--addmode", "DUMMY0", mode], ["--fb", mode], ["--output", "DUMMY0", "--mode", mode]]
+        for number, (x, y, w, h, primary) in enumerate(self.monitors):
+            # Sizes in millimetres at 96 dpi; the primary one carries the output.
+            geometry = "%d/%dx%d/%d+%d+%d" % (w, w * 254 // 960, h, h * 254 // 960, x, y)
+            steps.append(["--setmonitor", ("*" if primary else "") + "M%d" % number, geometry,
+                          "DUMMY0" if primary else "none"])
+        for step in steps:
+            result = subprocess.run(["xrandr"] + step, env=self.env, capture_output=True, text=True)
+            if result.returncode != 0:
+                raise XServerUnavailable("xrandr %s: %s" % (" ".join(step), result.stderr.strip()))
+        monitors = self.run("xrandr", "--listmonitors")
+        if "Monitors: %d" % len(self.monitors) not in monitors:
+            raise XServerUnavailable("Xorg shows other monitors than asked:\n" + monitors)
 
     def wait_for_window_manager(self):
         """openbox announces itself before it manages windows, and a window mapped in those
@@ -184,6 +264,27 @@ class XSession:
         self.write(os.path.join(name, "color.dat"), ("%d\r\n" % key) * 24)
         return folder
 
+    def fake_mixer(self, level):
+        """A simulated sound card as the program's "default" device, its wave volume at this
+        level. Its PCM element spans 0..65535, so that a channel's value is its volume word."""
+        plugin = os.environ.get("TRELLANE_FAKE_MIXER_PLUGIN")
+        if not plugin:
+            raise unittest.SkipTest("TRELLANE_FAKE_MIXER_PLUGIN is not set")
+        self.mixer_state = os.path.join(self.tmp, "mixer.txt")
+        with open(self.mixer_state, "w") as f:
+            f.write("PCM Playback Volume\t2\t0\t65535\t%d\t%d\n" % (level * 256, level * 256))
+        config = os.path.join(self.tmp, "asound.conf")
+        with open(config, "w") as f:
+            f.write('ctl_type.trellanefake { lib "%s" }\n' % plugin)
+            f.write('ctl.default { type trellanefake card 100 state "%s" }\n' % self.mixer_state)
+        self.env["ALSA_CONFIG_PATH"] = config
+
+    def mixer_levels(self):
+        """The simulated card's left and right volume as levels 0..255."""
+        with open(self.mixer_state) as f:
+            fields = f.readline().rstrip("\n").split("\t")
+        return int(fields[4]) >> 8, int(fields[5]) >> 8
+
     def standard_files(self, links=b"", options=b"255 3000 400", skin=b"/no/skin\r\n"):
         self.register_data_dir()
         self.write("option.cfg", options)
@@ -238,7 +339,7 @@ class XSession:
 
     def panel_window(self):
         for info in self.windows():
-            if info["title"] == "Trellane" and info["height"] == 63:
+            if info["title"] == "Trellane" and info["height"] == 63 * self.scale:
                 return info
         return None
 
@@ -253,7 +354,7 @@ class XSession:
                         timeout)
 
     def error_boxes(self):
-        return [w for w in self.windows() if w["title"] == "Trellane" and w["height"] != 63]
+        return [w for w in self.windows() if w["title"] == "Trellane" and w["height"] != 63 * self.scale]
 
     def dismiss_error_boxes(self, expected=1, timeout=10):
         """Waits for the error boxes and presses Return on each; returns how many there were."""
@@ -270,7 +371,7 @@ class XSession:
         """Moves the pointer and waits until it is there. The last pixel is a device movement
         made through XTest, as a mouse makes it: a warp alone (xdotool's mousemove) reaches
         the window under the pointer but makes no raw motion event."""
-        dx = -1 if x + 1 < SCREEN[0] else 1
+        dx = -1 if x + 1 < self.screen_size[0] else 1
         self.run("xdotool", "mousemove", str(x - dx), str(y))
         wait_for(lambda: self.pointer() == (x - dx, y), timeout=5, interval=0.01)
         self.run("xdotool", "mousemove_relative", "--", str(dx), "0")
@@ -310,9 +411,19 @@ class SessionTest(unittest.TestCase):
     """A test case with a fresh X session per test."""
 
     window_manager = False
+    monitors = None
+    scale = 1
 
     def setUp(self):
         if not BINARY:
             self.skipTest("TRELLANE_BINARY is not set")
-        self.x = XSession(window_manager=self.window_manager).start()
+        self.x = XSession(window_manager=self.window_manager, monitors=self.monitors,
+                          scale=self.scale)
         self.addCleanup(self.x.close)
+        try:
+            self.x.start()
+        except XServerUnavailable as reason:
+            if not self.monitors:
+                raise
+            self.skipTest("several monitors need Xorg with the dummy driver "
+                          "(xserver-xorg-video-dummy, run as root): %s" % reason)

@@ -2,6 +2,8 @@
 #include "platform/vcl/timage.h"
 #include "platform/vcl/tlabel.h"
 
+#include <QGuiApplication>
+
 namespace {
 
 class Skin : public PanelFixture {};
@@ -62,6 +64,26 @@ TEST_F(Skin, IncompleteSkinKeepsTheDesignAndTakesDefaults)
     EXPECT_EQ(bar.width(), 226);
     EXPECT_EQ(bar.layoutSettings.CaptionFontName, QStringLiteral("MS Serif"));
     EXPECT_EQ(bar.layoutSettings.CaptionFontColor, 16777215);
+}
+
+// A caption size of 0 or below is applied as the class library applies a font size.
+TEST_F(Skin, CaptionSizeOfZeroOrBelowIsAppliedToo)
+{
+    const QFont standard = QGuiApplication::font();
+    const struct {
+        const char* size;
+        int points, pixels;
+    } cases[] = {{"-12", -1, 12}, {"0", standard.pointSize(), standard.pixelSize()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        makeSkin(QByteArray("Steel\r\ntrue\r\n11\r\n50\r\n") + c.size +
+                 "\r\n255\r\nDejaVu Sans\r\n");
+        file("links.dat", "/tmp\r\n");
+        const panel::TForm1& bar = start();
+        EXPECT_EQ(errors, QStringList());
+        EXPECT_EQ(bar.TileLabels[0]->font().pointSize(), c.points);
+        EXPECT_EQ(bar.TileLabels[0]->font().pixelSize(), c.pixels);
+    }
 }
 
 TEST_F(Skin, BadLayoutLineKeepsWhatWasReadBeforeIt)

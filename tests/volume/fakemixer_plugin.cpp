@@ -2,6 +2,11 @@
 // loads it from the "lib" path of a generated configuration; the test loads the same file and
 // lays out the cards through the functions below. alsa-lib makes a new instance for every
 // handle it opens, so the cards live in static state shared by all instances.
+//
+// A test that runs the program in a process of its own names a state file in the card's
+// configuration ("state"): the card is read from it at every open and written back at every
+// change, one element a line: name, channels, minimum, maximum and the channels' values,
+// separated by tabs.
 
 #include "tests/volume/fakemixer.h"
 
@@ -10,7 +15,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,7 +48,45 @@ Element* find(int card, const char* name)
 struct Instance {
     snd_ctl_ext_t ext{};
     int card = 0;
+    std::string stateFile; // empty when the test process holds the card itself
 };
+
+bool loadCard(int card, const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::vector<Element> elements;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Element element{};
+        std::string number;
+        if (!std::getline(fields, element.name, '\t'))
+            continue;
+        long values[5] = {};
+        for (long& value : values) {
+            if (std::getline(fields, number, '\t'))
+                value = std::stol(number);
+        }
+        element.channels = static_cast<int>(values[0]);
+        element.minimum = values[1];
+        element.maximum = values[2];
+        element.values[0] = values[3];
+        element.values[1] = values[4];
+        elements.push_back(element);
+    }
+    cards[card] = elements;
+    return true;
+}
+
+void saveCard(int card, const std::string& path)
+{
+    std::ofstream out(path, std::ios::trunc);
+    for (const Element& e : cards[card])
+        out << e.name << '\t' << e.channels << '\t' << e.minimum << '\t' << e.maximum << '\t'
+            << e.values[0] << '\t' << e.values[1] << '\n';
+}
 
 // The card an instance stands for; empty when the test has removed it meanwhile.
 std::vector<Element>* elementsOf(snd_ctl_ext_t* ext)
@@ -139,6 +184,9 @@ int writeInteger(snd_ctl_ext_t* ext, snd_ctl_ext_key_t key, long* values)
         changed = changed || element->values[channel] != values[channel];
         element->values[channel] = values[channel];
     }
+    const auto* instance = static_cast<Instance*>(ext->private_data);
+    if (changed && !instance->stateFile.empty())
+        saveCard(instance->card, instance->stateFile);
     return changed ? 1 : 0;
 }
 
@@ -155,10 +203,11 @@ const snd_ctl_ext_callback_t callbacks = [] {
     return c;
 }();
 
-// The configuration names the simulated card with a field "card"; a card the test has not
-// laid out does not exist.
-int cardOf(snd_config_t* conf, long* card)
+// The configuration names the simulated card with a field "card", and may name its state
+// file with "state"; a card the test has not laid out does not exist.
+int cardOf(snd_config_t* conf, long* card, std::string* stateFile)
 {
+    int found = -EINVAL;
     snd_config_iterator_t i;
     snd_config_iterator_t next;
     snd_config_for_each(i, next, conf)
@@ -167,10 +216,13 @@ int cardOf(snd_config_t* conf, long* card)
         const char* id = nullptr;
         if (snd_config_get_id(field, &id) < 0)
             continue;
+        const char* text = nullptr;
         if (std::strcmp(id, "card") == 0)
-            return snd_config_get_integer(field, card);
+            found = snd_config_get_integer(field, card);
+        else if (std::strcmp(id, "state") == 0 && snd_config_get_string(field, &text) == 0)
+            *stateFile = text;
     }
-    return -EINVAL;
+    return found;
 }
 
 } // namespace
@@ -203,13 +255,17 @@ SND_CTL_PLUGIN_DEFINE_FUNC(trellanefake)
 {
     (void)root;
     long card = 0;
-    if (cardOf(conf, &card) < 0)
+    std::string stateFile;
+    if (cardOf(conf, &card, &stateFile) < 0)
         return -EINVAL;
+    if (!stateFile.empty() && !loadCard(static_cast<int>(card), stateFile))
+        return -ENODEV;
     if (cards.find(static_cast<int>(card)) == cards.end())
         return -ENODEV;
 
     auto* instance = new Instance;
     instance->card = static_cast<int>(card);
+    instance->stateFile = stateFile;
     snd_ctl_ext_t& ext = instance->ext;
     ext.version = SND_CTL_EXT_VERSION;
     ext.card_idx = static_cast<int>(card);
