@@ -84,8 +84,8 @@ void TForm1::N5Click(QObject*)
 
 void TForm1::N3Click(QObject*)
 {
-    const platform::StringList links =
-        store::removeLink(DataDir, CurrentLink, LinkPaths.at(static_cast<std::size_t>(CurrentLink)));
+    const platform::StringList links = store::removeLink(
+        DataDir, CurrentLink, LinkPaths.at(static_cast<std::size_t>(CurrentLink)));
     const QString failure = shell->startDetached(
         QFile::encodeName(store::dataFilePath(DataDir, QStringLiteral("Trellane"))));
     if (failure.isEmpty()) {

@@ -112,8 +112,9 @@ TEST_F(Commands, DeleteOfALinkNoLongerInTheFileNeitherWritesRestartsNorCloses)
     hover(bar, 2);
     file("links.dat", "/0\r\n"); // shortened since start-up
     platform::guarded([&] { bar.N3Click(bar.N3); });
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Cannot find link \"/2\" in file \"%1\"")
-                                      .arg(path("links.dat"))});
+    EXPECT_EQ(errors,
+              QStringList{
+                  QStringLiteral("Cannot find link \"/2\" in file \"%1\"").arg(path("links.dat"))});
     EXPECT_EQ(testsupport::readFile(path("links.dat")), QByteArray("/0\r\n"));
     EXPECT_TRUE(shell.started.isEmpty());
     EXPECT_TRUE(bar.isVisible());

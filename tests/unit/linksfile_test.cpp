@@ -41,7 +41,8 @@ TEST_F(LinksFile, RemoveTakesTheTilesOwnLineOfTheFileAsItIsNow)
         store::removeLink(dir.path(), 1, "/1");
         ADD_FAILURE();
     } catch (const platform::Exception& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Cannot find link \"/1\" in file \"%1\"").arg(path()));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Cannot find link \"/1\" in file \"%1\"").arg(path()));
     }
     EXPECT_EQ(testsupport::readFile(path()), QByteArray("/0\n"));
 }
@@ -54,19 +55,19 @@ TEST(LineToRemove, TheTilesLineElseTheNearestThatHoldsItsPath)
         QByteArray path;
         std::optional<qsizetype> line;
     } cases[] = {
-        {1, "/b", 1},           // still where it was
+        {1, "/b", 1}, // still where it was
         {0, "/a", 0},
-        {3, "/a", 2},           // 2 and 4 are as near: the earlier one
+        {3, "/a", 2}, // 2 and 4 are as near: the earlier one
         {5, "/a", 4},
         {0, "/b", 1},
         {4, "/b", 5},
         {2, "/c", 3},
-        {40, "/b", 5},          // the file shrank below the index
+        {40, "/b", 5}, // the file shrank below the index
         {-1, "/a", 0},
-        {0, "/\xff", 6},        // bytes that are no text match byte for byte
+        {0, "/\xff", 6},                    // bytes that are no text match byte for byte
         {0, "/\xef\xbf\xbd", std::nullopt}, // not the replacement character they decode to
-        {1, "/B", std::nullopt}, // case counts
-        {1, "/b ", std::nullopt}, // so do blanks
+        {1, "/B", std::nullopt},            // case counts
+        {1, "/b ", std::nullopt},           // so do blanks
         {2, "", 7},
         {0, "/d", std::nullopt},
     };

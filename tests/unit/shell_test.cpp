@@ -53,7 +53,8 @@ TEST(Shell, OpenerStatusesThatAreFailures)
         {platform::kKilledBySignal, "No application could open \"/x/a.odd\""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::openerFailure(path, c.status), QString::fromUtf8(c.message)) << c.status;
+        EXPECT_EQ(platform::openerFailure(path, c.status), QString::fromUtf8(c.message))
+            << c.status;
 }
 
 TEST(Shell, DesktopEntryCommandKeepsTheEntryPathsBytes)
