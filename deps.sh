@@ -9,6 +9,8 @@ RUN_PACKAGES=(
     fonts-liberation fonts-dejavu-core adwaita-icon-theme xdg-utils
     xvfb x11-utils x11-xserver-utils imagemagick xdotool
 )
+# SVG icons: many applications' desktop entries name only a scalable icon (xterm's mini.xterm).
+RUN_PACKAGES+=(libqt6svg6)
 
 # Building and running the tests, on top of the above.
 TEST_PACKAGES=(

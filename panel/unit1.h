@@ -95,7 +95,8 @@ public:
     LayoutSettings layoutSettings;
     store::StartupOptions Options{};
     int TileCount = 0;
-    std::array<QString, kMaxTiles> LinkPaths;
+    // The paths as links.dat holds them: bytes in the system's encoding, not always valid text.
+    std::array<QByteArray, kMaxTiles> LinkPaths;
     std::array<platform::TImage*, kMaxTiles> TileImages{};
     std::array<platform::TLabel*, kMaxTiles> TileLabels{};
     PadSide padSide = PadSide::Front;
@@ -105,7 +106,10 @@ public:
     // Start-up, tiles.
     void FormCreate(QObject* sender);
     void CenterPanel();
-    void MakeLinkTile(const QString& path);
+    void MakeLinkTile(const QByteArray& path);
+    // Replaces all tiles with one per line (as many as fit), leaving the bar exactly as a
+    // start-up with these lines in links.dat would.
+    void rebuildTiles(const QList<QByteArray>& lines);
 
     // Reveal and hide.
     void Timer2Timer(QObject* sender);
@@ -120,6 +124,7 @@ public:
     // Link commands.
     void Image2Click(QObject* sender);
     void Image2MouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void Image2ContextPopup(QObject* sender);
     void SpeedButton1Click(QObject* sender);
     void N5Click(QObject* sender);
     void N3Click(QObject* sender);
@@ -172,6 +177,9 @@ private:
     void setAlphaBlend(bool on, int value);
 
     void loadPendingIcons();
+    void removeTiles();
+    void markTile(const platform::TImage* tile);
+    void holdWhileOpen(QMenu* menu);
     void ensureRoomForTile() const;
     void showCaption(platform::TLabel* label);
     void showWaitingCaptions();
@@ -187,6 +195,7 @@ private:
     bool m_captionsShown = false;
     std::unique_ptr<platform::PointerMotionWatch> m_pointerWatch;
     bool m_pointerInHotZone = false;
+    bool m_holdRanBeforeMenu = false;
     QColor m_color;
     bool m_alphaBlend = false;
     int m_alphaBlendValue = 255;

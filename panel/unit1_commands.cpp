@@ -4,6 +4,7 @@
 #include "dialogs/unit2.h"
 #include "dialogs/unit3.h"
 #include "dialogs/unit4.h"
+#include "platform/rtl/errorreport.h"
 #include "platform/rtl/errors.h"
 #include "platform/system/shell.h"
 #include "platform/vcl/timage.h"
@@ -11,18 +12,33 @@
 #include "store/datadir.h"
 #include "store/linksfile.h"
 
+#include <QFile>
+
 namespace panel {
 
 void TForm1::Image2Click(QObject* sender)
 {
     const int tile = static_cast<platform::TImage*>(sender)->tag;
-    shell->open(LinkPaths.at(static_cast<std::size_t>(tile)));
+    // The desktop may find no application for it, also after this handler has ended.
+    shell->open(LinkPaths.at(static_cast<std::size_t>(tile)),
+                [](const QString& message) { platform::reportError(message); });
 }
 
 void TForm1::Image2MouseMove(QObject* sender, Qt::KeyboardModifiers, int, int)
 {
-    const auto* tile = static_cast<platform::TImage*>(sender);
     restartHoldTime();
+    markTile(static_cast<platform::TImage*>(sender));
+}
+
+// A menu can open on a tile that the pointer never moved over: it rested there while an
+// earlier menu was dismissed. The tile under the menu is the one its command acts on.
+void TForm1::Image2ContextPopup(QObject* sender)
+{
+    markTile(static_cast<platform::TImage*>(sender));
+}
+
+void TForm1::markTile(const platform::TImage* tile)
+{
     Image11->move(tile->x() - kHighlightOffset, Image11->y());
     CurrentLink = tile->tag;
 }
@@ -38,8 +54,9 @@ void TForm1::SpeedButton1Click(QObject*)
     if (path.isEmpty())
         return;
     ensureRoomForTile(); // before the file grows by a line that no tile would show
-    store::appendLink(DataDir, path);
-    MakeLinkTile(path);
+    const QByteArray line = QFile::encodeName(path);
+    store::appendLink(DataDir, line);
+    MakeLinkTile(line);
 }
 
 bool TForm1::executeOpenDialog()
@@ -58,9 +75,17 @@ void TForm1::N5Click(QObject*)
 
 void TForm1::N3Click(QObject*)
 {
-    store::removeLink(DataDir, CurrentLink);
-    shell->startDetached(store::dataFilePath(DataDir, QStringLiteral("Trellane")));
-    close();
+    const platform::StringList links = store::removeLink(
+        DataDir, CurrentLink, LinkPaths.at(static_cast<std::size_t>(CurrentLink)));
+    const QString failure = shell->startDetached(
+        QFile::encodeName(store::dataFilePath(DataDir, QStringLiteral("Trellane"))));
+    if (failure.isEmpty()) {
+        close();
+        return;
+    }
+    // No new bar takes over: this one stays, and shows the list as it now is.
+    rebuildTiles(links.lines());
+    throw platform::Exception(failure);
 }
 
 void TForm1::N2Click(QObject*)

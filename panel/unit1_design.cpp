@@ -189,6 +189,9 @@ void TForm1::buildMenus()
     m_menus[1] = std::make_unique<QMenu>();
     PopupMenu2 = m_menus[1].get();
     PopupMenu2->addAction(N3);
+
+    for (QMenu* menu : {PopupMenu1, PopupMenu2})
+        holdWhileOpen(menu);
 }
 
 int TForm1::Left() const

@@ -13,6 +13,7 @@
 #include "platform/vcl/ttimer.h"
 
 #include <QAction>
+#include <QMenu>
 #include <chrono>
 #include <thread>
 
@@ -109,6 +110,21 @@ void TForm1::restartHoldTime()
 {
     Timer1->setEnabled(false);
     Timer1->setEnabled(true);
+}
+
+// A menu stands on the bar: sliding away would leave it floating, and a tile's menu would no
+// longer show which link it acts on. The hold time waits while one is open and starts again
+// when it closes (unless it was stopped before).
+void TForm1::holdWhileOpen(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        m_holdRanBeforeMenu = Timer1->enabled();
+        Timer1->setEnabled(false);
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        if (m_holdRanBeforeMenu)
+            restartHoldTime();
+    });
 }
 
 void TForm1::CheckBox1Click(QObject*)

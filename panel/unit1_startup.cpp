@@ -3,6 +3,7 @@
 
 #include "panel/geometry.h"
 #include "platform/rtl/errors.h"
+#include "platform/system/desktopentry.h"
 #include "platform/system/fileicons.h"
 #include "platform/system/screen.h"
 #include "platform/vcl/fonts.h"
@@ -16,9 +17,26 @@
 #include "store/linksfile.h"
 #include "volume/volumecontrol.h"
 
+#include <QFile>
 #include <QTimer>
 
 namespace panel {
+
+namespace {
+
+// The name a tile shows: a desktop entry's own, as file managers show it; else the last part
+// of the path, decoded for the screen.
+QString shownName(const QByteArray& path)
+{
+    if (platform::isDesktopEntryPath(path)) {
+        const QString name = platform::readDesktopEntry(path).name;
+        if (!name.isEmpty())
+            return name;
+    }
+    return linkName(QFile::decodeName(path));
+}
+
+} // namespace
 
 // Each step relies on what the ones before it set; the first that fails ends the sequence,
 // and the bar stays as far as it got.
@@ -51,11 +69,46 @@ void TForm1::applyOptions()
 
 void TForm1::loadLinks()
 {
-    const platform::StringList links = store::readLinks(DataDir);
+    rebuildTiles(store::readLinks(DataDir).lines());
+}
+
+void TForm1::rebuildTiles(const QList<QByteArray>& lines)
+{
+    removeTiles();
+    padSide = PadSide::Front;
+    CurrentLink = 0;
     // The bar has room for kMaxTiles links; further lines stay in the file untouched.
-    const qsizetype shown = std::min<qsizetype>(links.count(), kMaxTiles);
+    const qsizetype shown = std::min<qsizetype>(lines.size(), kMaxTiles);
     for (qsizetype i = 0; i < shown; ++i)
-        MakeLinkTile(links.string(i));
+        MakeLinkTile(lines[i]);
+}
+
+// Undoes what making the tiles did, down to the bar of no tiles that start-up centres.
+void TForm1::removeTiles()
+{
+    const int narrower = TileCount * layoutSettings.TileStep;
+    for (int i = 0; i < TileCount; ++i) {
+        platform::TLabel* label = std::exchange(TileLabels[i], nullptr);
+        m_waitingCaptions.removeOne(label);
+        // Deleted later: a tile's own menu may be running the command that rebuilds them.
+        for (QWidget* control : {static_cast<QWidget*>(std::exchange(TileImages[i], nullptr)),
+                                 static_cast<QWidget*>(label)}) {
+            control->hide();
+            control->deleteLater();
+        }
+        LinkPaths[i].clear();
+    }
+    m_pendingIcons.clear();
+    TileCount = 0;
+
+    Image12->resize(Image12->width() - narrower, Image12->height());
+    for (QWidget* moved : {static_cast<QWidget*>(Image13), static_cast<QWidget*>(Image22),
+                           static_cast<QWidget*>(Image3)})
+        moved->move(moved->x() - narrower, moved->y());
+    resize(width() - narrower, height());
+    Image11->setVisible(false);
+    Image11->move(kFirstTileLeft - kHighlightOffset, Image11->y());
+    CenterPanel();
 }
 
 void TForm1::CenterPanel()
@@ -84,13 +137,13 @@ void TForm1::ensureRoomForTile() const
             QStringLiteral("The bar has no room for more than %1 links").arg(kMaxTiles));
 }
 
-void TForm1::MakeLinkTile(const QString& path)
+void TForm1::MakeLinkTile(const QByteArray& path)
 {
     ensureRoomForTile();
     const int i = TileCount;
     const LayoutSettings& layout = layoutSettings;
 
-    const QString name = linkName(path);
+    const QString name = shownName(path);
     const QString caption = linkCaption(name, padSide);
     LinkPaths[i] = path;
 
@@ -127,8 +180,9 @@ void TForm1::MakeLinkTile(const QString& path)
             QTimer::singleShot(0, this, [this] { loadPendingIcons(); });
     }
     image->tag = i;
-    image->setToolTip(name);
+    image->setHint(name);
     image->popupMenu = [this] { return popupMenu(2); };
+    image->onContextPopup = [this](QObject* s) { Image2ContextPopup(s); };
     image->onClick.handler = [this](QObject* s) { Image2Click(s); };
     image->onMouseMove = [this](QObject* s, Qt::KeyboardModifiers m, int x, int y) {
         Image2MouseMove(s, m, x, y);

@@ -1,6 +1,11 @@
 #include "store/linksfile.h"
 
+#include "platform/rtl/errors.h"
 #include "store/datadir.h"
+
+#include <QFile>
+
+#include <cstdlib>
 
 namespace store {
 
@@ -18,18 +23,39 @@ platform::StringList readLinks(const QString& dataDir)
     return links;
 }
 
-void appendLink(const QString& dataDir, const QString& path)
+void appendLink(const QString& dataDir, const QByteArray& path)
 {
     platform::StringList links = readLinks(dataDir);
     links.add(path);
     links.saveToFile(linksPath(dataDir));
 }
 
-void removeLink(const QString& dataDir, qsizetype index)
+std::optional<qsizetype> lineToRemove(const QList<QByteArray>& lines, qsizetype index,
+                                      const QByteArray& path)
+{
+    if (index >= 0 && index < lines.size() && lines[index] == path)
+        return index;
+    // Lines were added or removed around it since: the same link has most likely moved the
+    // least. At each distance the earlier line is looked at first, so it wins a tie.
+    for (qsizetype distance = 1; distance <= lines.size() + std::abs(index); ++distance) {
+        for (const qsizetype line : {index - distance, index + distance}) {
+            if (line >= 0 && line < lines.size() && lines[line] == path)
+                return line;
+        }
+    }
+    return std::nullopt;
+}
+
+platform::StringList removeLink(const QString& dataDir, qsizetype index, const QByteArray& path)
 {
     platform::StringList links = readLinks(dataDir);
-    links.deleteAt(index);
+    const std::optional<qsizetype> line = lineToRemove(links.lines(), index, path);
+    if (!line)
+        throw platform::Exception(QStringLiteral("Cannot find link \"%1\" in file \"%2\"")
+                                      .arg(QFile::decodeName(path), linksPath(dataDir)));
+    links.deleteAt(*line);
     links.saveToFile(linksPath(dataDir));
+    return links;
 }
 
 } // namespace store

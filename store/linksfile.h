@@ -2,7 +2,11 @@
 
 #include "platform/rtl/stringlist.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace store {
 
@@ -12,8 +16,15 @@ inline constexpr const char* kLinksFileName = "links.dat";
 platform::StringList readLinks(const QString& dataDir);
 // Reads the file again, adds the path as its last line and writes it back. The file must
 // exist: a missing list is reported, not created.
-void appendLink(const QString& dataDir, const QString& path);
-// Reads the file again and removes line `index` of what it holds now.
-void removeLink(const QString& dataDir, qsizetype index);
+void appendLink(const QString& dataDir, const QByteArray& path);
+
+// The line that deleting tile `index` with this path removes from `lines`: line `index` while
+// it still holds the path (compared byte for byte); else, since the file changed, the line
+// holding it that lies nearest to `index`, the earlier of two as near; none when no line does.
+std::optional<qsizetype> lineToRemove(const QList<QByteArray>& lines, qsizetype index,
+                                      const QByteArray& path);
+// Reads the file again and removes the line lineToRemove() chooses in what it holds now;
+// returns the lines left. When no line holds the path, throws and leaves the file alone.
+platform::StringList removeLink(const QString& dataDir, qsizetype index, const QByteArray& path);
 
 } // namespace store

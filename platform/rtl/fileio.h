@@ -21,6 +21,8 @@ struct ReadResult : FileResult {
 
 // Reads a whole regular file. Never blocks: FIFOs, devices and folders give an error.
 ReadResult readRegularFile(const QString& path);
+// The same for a path in the file system's own bytes, which need not be valid text.
+ReadResult readRegularNativeFile(const QByteArray& nativePath);
 
 // Replaces the file's content. The bytes go to a temporary file in the same folder, which
 // is flushed and then renamed over the old one, so the change is one step. A file with

@@ -128,9 +128,13 @@ int writeInPlace(const QByteArray& target, const QByteArray& data)
 
 ReadResult readRegularFile(const QString& path)
 {
+    return readRegularNativeFile(QFile::encodeName(path));
+}
+
+ReadResult readRegularNativeFile(const QByteArray& nativePath)
+{
     ReadResult result;
-    const QByteArray name = QFile::encodeName(path);
-    Fd file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    Fd file{::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0) {
         result.error = errno;
         return result;

@@ -1,5 +1,7 @@
 #include "platform/system/fileicons.h"
 
+#include "platform/system/desktopentry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
@@ -9,27 +11,68 @@
 #include <QMimeDatabase>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
 
 constexpr int kIconSize = 32;
 
-// The icon a desktop entry names for itself ("Icon=" in its [Desktop Entry] group).
-QString desktopEntryIcon(const QString& path)
+// The folders where an icon that belongs to no theme is looked for, in the order of the icon
+// theme specification: ~/.icons, then the data folders' icons (and, as GTK does, pixmaps),
+// then /usr/share/pixmaps.
+QStringList unthemedIconFolders()
 {
-    QFile file(path);
-    if (file.size() > 1024 * 1024 || !file.open(QIODevice::ReadOnly))
+    QStringList folders{QDir::homePath() + QStringLiteral("/.icons")};
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    QStringList dataDirs = qEnvironmentVariable("XDG_DATA_DIRS").split(u':', Qt::SkipEmptyParts);
+    if (dataDirs.isEmpty())
+        dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    dataDirs.prepend(dataHome);
+    for (const QString& dir : std::as_const(dataDirs))
+        folders << dir + QStringLiteral("/icons");
+    for (const QString& dir : std::as_const(dataDirs))
+        folders << dir + QStringLiteral("/pixmaps");
+    folders << QStringLiteral("/usr/share/pixmaps");
+    folders.removeDuplicates();
+    return folders;
+}
+
+// What a desktop entry's Icon= leads to: an absolute picture file, an icon of the theme (or
+// of the themes it inherits, or hicolor), or a picture of that name in a folder of unthemed
+// icons. Empty when none exists.
+QString entryIconSource(const QString& icon)
+{
+    if (QDir::isAbsolutePath(icon))
+        return QFileInfo(icon).isFile() ? icon : QString();
+    // A theme name has no folder part that could lead elsewhere.
+    if (icon.isEmpty() || icon.contains(u'/'))
         return QString();
-    bool inEntry = false;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine(64 * 1024).trimmed();
-        if (line.startsWith('['))
-            inEntry = line == "[Desktop Entry]";
-        else if (inEntry && line.startsWith("Icon="))
-            return QString::fromUtf8(line.mid(5)).trimmed();
+    // Theme misses cost milliseconds each, and Qt keeps no note of them.
+    static QHash<QString, QString> found;
+    if (const auto known = found.constFind(icon); known != found.cend())
+        return *known;
+    QString& source = found[icon];
+    QString name = icon;
+    // Many entries name the file rather than the icon; file managers forgive it.
+    for (const char* extension : {".png", ".svg", ".xpm"})
+        if (name.endsWith(QLatin1String(extension)))
+            name.chop(4);
+    if (QIcon::hasThemeIcon(name))
+        return source = name;
+    for (const QString& folder : unthemedIconFolders()) {
+        for (const char* extension : {".png", ".svg", ".xpm"}) {
+            const QString file = folder + u'/' + name + QLatin1String(extension);
+            if (QFileInfo(file).isFile())
+                return source = file;
+        }
     }
-    return QString();
+    return source;
 }
 
 // Folders the desktop shows with icons of their own.
@@ -56,34 +99,47 @@ QString specialFolderIcon(const QString& path)
 
 } // namespace
 
-QImage FileIcons::iconFor(const QString& path)
+QImage FileIcons::iconFor(const QByteArray& path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
+    struct stat st {};
+    if (path.isEmpty() || ::stat(path.constData(), &st) != 0)
         return QImage();
     if (!std::exchange(m_themeChosen, true))
         chooseIconTheme();
+    // Qt names files by text: a path that is not valid UTF-8 is read through its bytes, and
+    // its decoded name serves only where a name is matched (the extension, special folders).
+    const QString name = QFile::decodeName(path);
+    const bool nameIsExact = QFile::encodeName(name) == path;
 
-    if (info.isDir()) {
-        const QString special = specialFolderIcon(path);
+    if (S_ISDIR(st.st_mode)) {
+        const QString special = nameIsExact ? specialFolderIcon(name) : QString();
         if (!special.isEmpty())
             return lookUp(QStringLiteral("folder:") + special, special, QStringLiteral("folder"),
-                          path);
-        return lookUp(QStringLiteral("inode/directory"), QStringLiteral("folder"), QString(), path);
+                          name);
+        return lookUp(QStringLiteral("inode/directory"), QStringLiteral("folder"), QString(), name);
     }
 
     static const QMimeDatabase mimeTypes;
-    const QMimeType type = mimeTypes.mimeTypeForFile(info);
-    if (type.name() == QLatin1String("application/x-desktop")) {
-        // The entry's icon is read as a picture: only a regular file may be (a FIFO would
-        // block the bar for ever), and a theme name has no folder part that could lead to one.
-        const QString icon = desktopEntryIcon(path);
-        if (QDir::isAbsolutePath(icon) && QFileInfo(icon).isFile())
-            return lookUp(QStringLiteral("file:") + icon, icon, type.iconName(), path);
-        if (!icon.isEmpty() && !QDir::isAbsolutePath(icon) && !icon.contains(QLatin1Char('/')))
-            return lookUp(QStringLiteral("icon:") + icon, icon, type.iconName(), path);
+    QMimeType type;
+    if (nameIsExact) {
+        type = mimeTypes.mimeTypeForFile(QFileInfo(name));
+    } else {
+        // Only a regular file's content is read: a FIFO would block the bar for ever.
+        QFile content;
+        const int fd = S_ISREG(st.st_mode)
+                           ? ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
+                           : -1;
+        if (fd >= 0 && !content.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            ::close(fd);
+        type = content.isOpen() ? mimeTypes.mimeTypeForFileNameAndData(name, &content)
+                                : mimeTypes.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     }
-    return lookUp(type.name(), type.iconName(), type.genericIconName(), path);
+    if (type.name() == QLatin1String("application/x-desktop")) {
+        const QString icon = entryIconSource(readDesktopEntry(path).icon);
+        if (!icon.isEmpty())
+            return lookUp(QStringLiteral("icon:") + icon, icon, type.iconName(), name);
+    }
+    return lookUp(type.name(), type.iconName(), type.genericIconName(), name);
 }
 
 QImage FileIcons::lookUp(const QString& key, const QString& themeName, const QString& genericName,

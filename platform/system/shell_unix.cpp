@@ -1,106 +1,87 @@
 #include "platform/system/shell.h"
 
-#include <QDesktopServices>
+#include "platform/rtl/fileio.h"
+#include "platform/system/desktopentry.h"
+#include "platform/system/process.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QUrl>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// The keys of a desktop entry's [Desktop Entry] group that starting it needs.
-struct DesktopEntry {
-    QString type;
-    QString exec;
-    QString path;
-    QString url;
-    QString name;
-    QString icon;
-};
+// The desktop's opener. Its exit codes: 0 done, 1 bad arguments, 2 no such file, 3 no
+// application or tool for it, 4 the application or tool failed, 5 no permission to read.
+constexpr const char* kOpener = "xdg-open";
 
-// Undoes the escapes of a desktop entry's string values (\s, \n, \t, \r, \\).
-QString unescapeValue(const QString& value)
+QByteArray absolutePath(const QByteArray& path)
 {
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != u'\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        const QChar next = value[++i];
-        switch (next.unicode()) {
-        case 's': out += u' '; break;
-        case 'n': out += u'\n'; break;
-        case 't': out += u'\t'; break;
-        case 'r': out += u'\r'; break;
-        default: out += next; break;
-        }
-    }
-    return out;
+    if (path.startsWith('/'))
+        return path;
+    char here[4096];
+    return ::getcwd(here, sizeof here) ? QByteArray(here) + '/' + path : path;
 }
 
-DesktopEntry readDesktopEntry(const QString& path)
+QByteArray folderOf(const QByteArray& absolute)
 {
-    DesktopEntry entry;
-    QFile file(path);
-    if (file.size() > 1024 * 1024 || !file.open(QIODevice::ReadOnly))
-        return entry;
-    bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine(64 * 1024)).trimmed();
-        if (line.startsWith(u'[')) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!inEntry || equals < 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        const QString value = unescapeValue(line.mid(equals + 1).trimmed());
-        if (key == QLatin1String("Type"))
-            entry.type = value;
-        else if (key == QLatin1String("Exec"))
-            entry.exec = value;
-        else if (key == QLatin1String("Path"))
-            entry.path = value;
-        else if (key == QLatin1String("URL"))
-            entry.url = value;
-        else if (key == QLatin1String("Name"))
-            entry.name = value;
-        else if (key == QLatin1String("Icon"))
-            entry.icon = value;
-    }
-    return entry;
+    const qsizetype slash = absolute.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : absolute.left(slash);
+}
+
+// Hands a URL to the desktop's opener and listens for its verdict.
+void openUrl(const QByteArray& url, const QString& shown, const Shell::FailureHandler& onFailure)
+{
+    const int error = startProcess(kOpener, {url}, {}, [shown, onFailure](int exitCode) {
+        const QString failure = openerFailure(shown, exitCode);
+        if (!failure.isEmpty() && onFailure)
+            onFailure(failure);
+    });
+    if (error != 0 && onFailure)
+        onFailure(QStringLiteral("No application could open \"%1\". %2: %3")
+                      .arg(shown, QLatin1String(kOpener), systemReason(error)));
 }
 
 class SystemShell final : public Shell {
 public:
-    void open(const QString& path) override
+    void open(const QByteArray& path, FailureHandler onFailure) override
     {
-        const QFileInfo info(path);
-        if (info.isFile() && path.endsWith(QLatin1String(".desktop")) && startEntry(path))
+        const QByteArray absolute = absolutePath(path);
+        struct stat st {};
+        const bool isFile = ::stat(absolute.constData(), &st) == 0 && S_ISREG(st.st_mode);
+        if (isFile && isDesktopEntryPath(absolute) && startEntry(absolute, onFailure))
             return;
-        if (info.isFile() && info.isExecutable() &&
-            QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath()))
+        if (isFile && ::access(absolute.constData(), X_OK) == 0 &&
+            startProcess(absolute, {}, folderOf(absolute)) == 0)
             return;
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        openUrl(fileUrl(absolute), QFile::decodeName(path), onFailure);
     }
 
-    void startDetached(const QString& program) override { QProcess::startDetached(program, {}); }
+    QString startDetached(const QByteArray& program) override
+    {
+        const int error = startProcess(program, {});
+        if (error == 0)
+            return QString();
+        return QStringLiteral("Cannot run \"%1\". %2")
+            .arg(QFile::decodeName(program), systemReason(error));
+    }
 
 private:
-    static bool startEntry(const QString& path)
+    static bool startEntry(const QByteArray& path, const FailureHandler& onFailure)
     {
         const DesktopEntry entry = readDesktopEntry(path);
-        if (entry.type == QLatin1String("Link") && !entry.url.isEmpty())
-            return QDesktopServices::openUrl(QUrl(entry.url));
-        const QStringList command = desktopEntryCommand(entry.exec, entry.name, entry.icon, path);
+        if (entry.type == QLatin1String("Link") && !entry.url.isEmpty()) {
+            openUrl(entry.url.toUtf8(), entry.url, onFailure);
+            return true;
+        }
+        const QList<QByteArray> command =
+            desktopEntryCommand(entry.exec, entry.name, entry.icon, path);
         if (command.isEmpty())
             return false;
-        return QProcess::startDetached(command.front(), command.mid(1), entry.path);
+        return startProcess(command.front(), command.mid(1), QFile::encodeName(entry.path)) == 0;
     }
 };
 
@@ -112,8 +93,27 @@ Shell& systemShell()
     return shell;
 }
 
-QStringList desktopEntryCommand(const QString& exec, const QString& name, const QString& icon,
-                                const QString& entryPath)
+QByteArray fileUrl(const QByteArray& absolutePath)
+{
+    return "file://" + absolutePath.toPercentEncoding("/");
+}
+
+QString openerFailure(const QString& shownPath, int exitCode)
+{
+    switch (exitCode) {
+    case 0:
+        return QString();
+    case 2:
+        return QStringLiteral("Cannot open \"%1\". %2").arg(shownPath, systemReason(ENOENT));
+    case 5:
+        return QStringLiteral("Cannot open \"%1\". %2").arg(shownPath, systemReason(EACCES));
+    default:
+        return QStringLiteral("No application could open \"%1\"").arg(shownPath);
+    }
+}
+
+QList<QByteArray> desktopEntryCommand(const QString& exec, const QString& name, const QString& icon,
+                                      const QByteArray& entryPath)
 {
     // Split into arguments: blanks separate, double quotes group, and inside quotes a
     // backslash escapes ", `, $ and itself.
@@ -149,25 +149,30 @@ QStringList desktopEntryCommand(const QString& exec, const QString& name, const 
         words.append(word);
 
     // Resolve the field codes; the entry is started without files, so those codes vanish.
-    QStringList command;
+    // The entry's own path goes in as its bytes; the rest is text of the entry, in UTF-8.
+    QList<QByteArray> command;
     for (const QString& w : std::as_const(words)) {
         if (w == QLatin1String("%i")) {
             if (!icon.isEmpty())
-                command << QStringLiteral("--icon") << icon;
+                command << QByteArray("--icon") << icon.toUtf8();
             continue;
         }
-        QString out;
+        QByteArray out;
+        QString text; // waits to join `out` in UTF-8, so that no character is split
         bool keep = true;
         for (qsizetype i = 0; i < w.size(); ++i) {
             if (w[i] != u'%' || i + 1 == w.size()) {
-                out += w[i];
+                text += w[i];
                 continue;
             }
             const QChar code = w[++i];
             switch (code.unicode()) {
-            case '%': out += u'%'; break;
-            case 'c': out += name; break;
-            case 'k': out += entryPath; break;
+            case '%': text += u'%'; break;
+            case 'c': text += name; break;
+            case 'k':
+                out += std::exchange(text, QString()).toUtf8();
+                out += entryPath;
+                break;
             case 'f': case 'F': case 'u': case 'U': case 'd': case 'D':
             case 'n': case 'N': case 'v': case 'm':
                 keep = keep && w.size() > 2;
@@ -176,7 +181,7 @@ QStringList desktopEntryCommand(const QString& exec, const QString& name, const 
             }
         }
         if (keep)
-            command << out;
+            command << out + text.toUtf8();
     }
     return command;
 }

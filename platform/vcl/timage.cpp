@@ -35,6 +35,16 @@ void TImage::loadFromFile(const QString& path)
     setPicture(loadPngPicture(path));
 }
 
+void TImage::setHint(const QString& hint)
+{
+    m_hint = hint;
+    // A tooltip takes text that looks like markup for markup; escaped in a span that keeps
+    // blanks, it shows the characters themselves.
+    setToolTip(hint.isEmpty() ? QString()
+                              : QStringLiteral("<span style=\"white-space:pre\">") +
+                                    hint.toHtmlEscaped() + QStringLiteral("</span>"));
+}
+
 void TImage::setStretch(bool stretch)
 {
     m_stretch = stretch;
@@ -90,6 +100,15 @@ void TImage::mouseReleaseEvent(QMouseEvent* event)
         onClick.runFromUser(this);
 }
 
+void TImage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt's own handling takes the second press for a press, and its release for a click.
+    m_pressed = false;
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        onDblClick.runFromUser(this);
+}
+
 void TImage::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
@@ -102,8 +121,12 @@ void TImage::mouseMoveEvent(QMouseEvent* event)
 void TImage::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    if (QMenu* menu = popupMenu ? popupMenu() : nullptr)
-        menu->exec(event->globalPos());
+    QMenu* menu = popupMenu ? popupMenu() : nullptr;
+    if (!menu)
+        return;
+    if (onContextPopup)
+        guarded([this] { onContextPopup(this); });
+    menu->exec(event->globalPos());
 }
 
 } // namespace platform

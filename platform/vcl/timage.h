@@ -28,20 +28,29 @@ public:
     void setCenter(bool center);
 
     int tag = 0;
+    // The hint shown under the pointer, as plain text whatever characters it holds.
+    const QString& hint() const { return m_hint; }
+    void setHint(const QString& hint);
     // The context menu, asked for when the menu is wanted, so that it can be made then.
     std::function<QMenu*()> popupMenu;
+    // Runs just before the context menu opens, for the control it opens on.
+    std::function<void(QObject* sender)> onContextPopup;
     ChangeHandler onClick;
+    // A double-click is a click and then this: its second press is no click of its own.
+    ChangeHandler onDblClick;
     std::function<void(QObject* sender, Qt::KeyboardModifiers shift, int x, int y)> onMouseMove;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QImage m_picture;
+    QString m_hint;
     bool m_stretch = false;
     bool m_center = false;
     bool m_pressed = false;

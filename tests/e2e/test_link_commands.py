@@ -11,18 +11,21 @@ LEFT_OF = lambda width: (1280 - width) // 2
 STEP = 50
 
 
-class LinkCommands(SessionTest):
+class LinkSession(SessionTest):
+    """A bar under a window manager, with a desktop opener that records what it is handed and
+    then exits with the status written to `self.opener_status` (0 unless a test says)."""
     window_manager = True
 
     def setUp(self):
         super().setUp()
-        # A desktop opener that records what it is handed, first on PATH.
         self.bin = os.path.join(self.x.tmp, "bin")
         os.makedirs(self.bin)
         self.opened = os.path.join(self.x.tmp, "opened.txt")
+        self.opener_status = os.path.join(self.x.tmp, "opener-status")
         opener = os.path.join(self.bin, "xdg-open")
         with open(opener, "w") as f:
-            f.write('#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a" >> "%s"; done\n' % self.opened)
+            f.write('#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a" >> "%s"; done\n'
+                    'exit $(cat "%s" 2>/dev/null || echo 0)\n' % (self.opened, self.opener_status))
         os.chmod(opener, 0o755)
         self.x.env["PATH"] = self.bin + ":" + self.x.env["PATH"]
 
@@ -43,11 +46,18 @@ class LinkCommands(SessionTest):
         time.sleep(0.4)
 
     def recorded(self):
+        return [os.fsdecode(path) for path in self.recorded_bytes()]
+
+    def recorded_bytes(self):
+        """The paths of the file: URLs that the opener was handed, percent-decoded to bytes."""
         if not os.path.exists(self.opened):
             return []
-        with open(self.opened) as f:
-            return [urllib.parse.unquote(urllib.parse.urlparse(line.strip()).path)
+        with open(self.opened, "rb") as f:
+            return [urllib.parse.unquote_to_bytes(urllib.parse.urlparse(line.strip()).path)
                     for line in f if line.strip()]
+
+
+class LinkCommands(LinkSession):
 
     def test_click_opens_exactly_the_link(self):
         marker = os.path.join(self.x.tmp, "script-ran")

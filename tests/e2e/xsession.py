@@ -335,7 +335,7 @@ class XSession:
         title = re.search(r'xwininfo: Window id: \S+ "(.*)"', out)
         return dict(id=wid, title=title.group(1) if title else "", x=field("Absolute upper-left X"),
                     y=field("Absolute upper-left Y"), width=field("Width"), height=field("Height"),
-                    mapped="IsViewable" in out)
+                    mapped="IsViewable" in out, popup="Override Redirect State: yes" in out)
 
     def panel_window(self):
         for info in self.windows():
@@ -354,7 +354,13 @@ class XSession:
                         timeout)
 
     def error_boxes(self):
-        return [w for w in self.windows() if w["title"] == "Trellane" and w["height"] != 63 * self.scale]
+        # Menus and tooltips are windows of the program too, which no window manager manages.
+        return [w for w in self.windows()
+                if w["title"] == "Trellane" and w["height"] != 63 * self.scale and not w["popup"]]
+
+    def popups(self):
+        """The program's open menus and tooltips."""
+        return [w for w in self.windows() if w["popup"]]
 
     def dismiss_error_boxes(self, expected=1, timeout=10):
         """Waits for the error boxes and presses Return on each; returns how many there were."""

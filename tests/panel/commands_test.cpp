@@ -106,13 +106,15 @@ TEST_F(Commands, DeleteRemovesTheHoveredLineRestartsAndCloses)
     EXPECT_FALSE(bar.isVisible());
 }
 
-TEST_F(Commands, FailedDeleteNeitherRestartsNorCloses)
+TEST_F(Commands, DeleteOfALinkNoLongerInTheFileNeitherWritesRestartsNorCloses)
 {
     panel::TForm1& bar = startWithLinks("/0\r\n/1\r\n/2\r\n");
     hover(bar, 2);
     file("links.dat", "/0\r\n"); // shortened since start-up
     platform::guarded([&] { bar.N3Click(bar.N3); });
-    EXPECT_EQ(errors, QStringList{QStringLiteral("List index out of bounds (2)")});
+    EXPECT_EQ(errors,
+              QStringList{
+                  QStringLiteral("Cannot find link \"/2\" in file \"%1\"").arg(path("links.dat"))});
     EXPECT_EQ(testsupport::readFile(path("links.dat")), QByteArray("/0\r\n"));
     EXPECT_TRUE(shell.started.isEmpty());
     EXPECT_TRUE(bar.isVisible());

@@ -7,6 +7,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -37,13 +38,24 @@ private:
     int* m_writes;
 };
 
-// Records what the bar hands to the desktop.
+// Records what the bar hands to the desktop, and answers as told.
 class RecordingShell : public platform::Shell {
 public:
-    void open(const QString& path) override { opened << path; }
-    void startDetached(const QString& program) override { started << program; }
+    void open(const QByteArray& path, FailureHandler onFailure) override
+    {
+        opened << QFile::decodeName(path);
+        if (!openFailure.isEmpty())
+            onFailure(openFailure);
+    }
+    QString startDetached(const QByteArray& program) override
+    {
+        started << QFile::decodeName(program);
+        return startFailure;
+    }
     QStringList opened;
     QStringList started;
+    QString openFailure;  // what the desktop answers to an open; empty: nothing
+    QString startFailure; // what starting a program answers; empty: it starts
 };
 
 // A data directory named in the settings store, the files a test puts there, and a bar built

@@ -30,8 +30,8 @@ TEST_F(Startup, BuildsOneTilePerLinkCentredAtHiddenTop)
         EXPECT_EQ(bar.TileImages[i]->tag, i);
         EXPECT_EQ(bar.TileLabels[i]->pos(), QPoint(110 + 50 * i, 46));
     }
-    EXPECT_EQ(bar.LinkPaths[1], QStringLiteral("/etc/passwd"));
-    EXPECT_EQ(bar.TileImages[1]->toolTip(), QStringLiteral("passwd"));
+    EXPECT_EQ(bar.LinkPaths[1], QByteArray("/etc/passwd"));
+    EXPECT_EQ(bar.TileImages[1]->hint(), QStringLiteral("passwd"));
     EXPECT_EQ(bar.TileLabels[1]->text(), QStringLiteral("    passwd   "));
     EXPECT_TRUE(bar.TileImages[2]->picture().isNull()); // a missing file has no icon
     EXPECT_EQ(bar.Image13->x(), 271);
@@ -152,7 +152,7 @@ TEST_F(Startup, EmptyLinesKeepTheNumbering)
     file("links.dat", "/a\r\n\r\n/c\r\n");
     const panel::TForm1& bar = start();
     ASSERT_EQ(bar.TileCount, 3);
-    EXPECT_EQ(bar.LinkPaths[2], QStringLiteral("/c"));
+    EXPECT_EQ(bar.LinkPaths[2], QByteArray("/c"));
     EXPECT_EQ(bar.TileLabels[1]->text(), QString(13, u' '));
 }
 

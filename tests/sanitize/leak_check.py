@@ -54,13 +54,18 @@ def main():
         x.move_pointer(panel["x"] + 90, 3)
         if not x.wait_panel(lambda p: p["y"] == 0, 15):
             sys.exit("the bar did not slide down")
+        # The last tiles, 40 wide but only TILE_STEP apart, cover the switch icon from the
+        # tiles' top row (11) down; its rows above them are its own.
         before = {w["id"] for w in x.windows()}
         switch = panel["x"] + 111 + TILES * TILE_STEP + 15
-        x.move_pointer(switch, 25)
-        x.move_pointer(switch + 1, 26)
+        x.move_pointer(switch, 9)
+        x.move_pointer(switch + 1, 9)
         x.click(3)
-        if not wait_for(lambda: [w for w in x.windows() if w["id"] not in before], 15):
+        menu = wait_for(lambda: [w for w in x.windows() if w["id"] not in before], 15)
+        if not menu:
             sys.exit("the menu did not open")
+        if menu[0]["height"] < 60:  # a tile's menu holds one item, the switch icon's five
+            sys.exit("a tile's menu opened instead of the switch icon's")
         x.run("xdotool", "key", "Up", "Return")  # Закрыть, the menu's last item
 
         # Sanitized programs take long to exit: LeakSanitizer walks the whole heap.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,12 @@ QByteArray readFile(const QString& path)
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+void removeTree(const QString& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(folder).toStdString(), ignored);
 }
 
 void handToUnprivilegedUser(const QString& path)

@@ -23,6 +23,9 @@ namespace testsupport {
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 QStringList filesIn(const QString& folder); // hidden files included
+// Removes a folder and all it holds, also files whose names are no text (which Qt cannot
+// name, so QTemporaryDir leaves them behind).
+void removeTree(const QString& folder);
 
 struct ChildOptions {
     bool unprivileged = false;            // drop root, so that file permissions hold
