@@ -56,6 +56,9 @@ TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
 {
     VolumeControl1 = new volume::TVolumeControl(this, std::move(soundDevices));
     setWindowTitle(QStringLiteral("Trellane"));
+    // The bar is never the active window, and the hints of its tiles and slider are its
+    // only words.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
     setFont(platform::fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
     setAutoFillBackground(true);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace platform {
@@ -38,8 +39,11 @@ QList<QByteArray> desktopEntryCommand(const QString& exec, const QString& name, 
 // percent-encoded, so the URL names exactly the file that the bytes name.
 QByteArray fileUrl(const QByteArray& absolutePath);
 
-// The error box's message when the desktop's opener (xdg-open) ended with this exit code,
-// or an empty text when it succeeded.
-QString openerFailure(const QString& shownPath, int exitCode);
+// The error box's message when the desktop's opener (xdg-open) ended with this exit code
+// after running this long, or an empty text when it succeeded. Without a desktop session the
+// opener waits for the application it started and then passes on that application's exit
+// code; an opener that ran a while had found an application, and what that application
+// finally says is its own business.
+QString openerFailure(const QString& shownPath, int exitCode, std::chrono::milliseconds ranFor);
 
 } // namespace platform

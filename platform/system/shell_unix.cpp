@@ -17,6 +17,8 @@ namespace {
 // The desktop's opener. Its exit codes: 0 done, 1 bad arguments, 2 no such file, 3 no
 // application or tool for it, 4 the application or tool failed, 5 no permission to read.
 constexpr const char* kOpener = "xdg-open";
+// Finding no application, or failing to start one, takes the opener far less than this.
+constexpr std::chrono::seconds kOpenerVerdictTime{10};
 
 QByteArray absolutePath(const QByteArray& path)
 {
@@ -35,8 +37,11 @@ QByteArray folderOf(const QByteArray& absolute)
 // Hands a URL to the desktop's opener and listens for its verdict.
 void openUrl(const QByteArray& url, const QString& shown, const Shell::FailureHandler& onFailure)
 {
-    const int error = startProcess(kOpener, {url}, {}, [shown, onFailure](int exitCode) {
-        const QString failure = openerFailure(shown, exitCode);
+    const auto started = std::chrono::steady_clock::now();
+    const int error = startProcess(kOpener, {url}, {}, [shown, onFailure, started](int exitCode) {
+        const auto ranFor = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        const QString failure = openerFailure(shown, exitCode, ranFor);
         if (!failure.isEmpty() && onFailure)
             onFailure(failure);
     });
@@ -98,8 +103,10 @@ QByteArray fileUrl(const QByteArray& absolutePath)
     return "file://" + absolutePath.toPercentEncoding("/");
 }
 
-QString openerFailure(const QString& shownPath, int exitCode)
+QString openerFailure(const QString& shownPath, int exitCode, std::chrono::milliseconds ranFor)
 {
+    if (ranFor >= kOpenerVerdictTime)
+        return QString();
     switch (exitCode) {
     case 0:
         return QString();

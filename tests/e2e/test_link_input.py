@@ -72,6 +72,16 @@ class LinkInput(LinkSession):
         self.assertTrue(wait_for(lambda: "Z" not in "".join(self.children_of_the_bar()), 5),
                         self.children_of_the_bar())
 
+    def test_a_resting_pointer_shows_the_tiles_hint(self):
+        folder = self.dir_links(b"<b>x</b>.d")[0]
+        panel = self.start_bar(folder + b"\r\n")
+        panel = self.x.reveal()
+        self.x.move_pointer(panel["x"] + 117 + 16, 11 + 16)
+        self.x.move_pointer(panel["x"] + 117 + 17, 11 + 17)
+        hint = wait_for(self.popups, 5)
+        self.assertTrue(hint, "no hint appeared over the tile")
+        self.assertLess(hint[0]["height"], 40, "a one-line hint: %s" % hint)
+
     def test_a_double_click_on_the_switch_switches_once(self):
         panel = self.start_bar(b"/tmp\r\n")
         panel = self.x.reveal()

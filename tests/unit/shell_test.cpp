@@ -52,9 +52,15 @@ TEST(Shell, OpenerStatusesThatAreFailures)
         {1, "No application could open \"/x/a.odd\""},
         {platform::kKilledBySignal, "No application could open \"/x/a.odd\""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::openerFailure(path, c.status), QString::fromUtf8(c.message))
+    using std::chrono::milliseconds;
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::openerFailure(path, c.status, milliseconds(300)),
+                  QString::fromUtf8(c.message))
             << c.status;
+        // After a long run the opener had started an application, whose end this is.
+        EXPECT_EQ(platform::openerFailure(path, c.status, milliseconds(60000)), QString())
+            << c.status;
+    }
 }
 
 TEST(Shell, DesktopEntryCommandKeepsTheEntryPathsBytes)
