@@ -25,9 +25,8 @@ platform::StringList readLinks(const QString& dataDir)
 
 void appendLink(const QString& dataDir, const QByteArray& path)
 {
-    platform::StringList links = readLinks(dataDir);
-    links.add(path);
-    links.saveToFile(linksPath(dataDir));
+    platform::StringList::update(linksPath(dataDir),
+                                 [&](platform::StringList& links) { links.add(path); });
 }
 
 std::optional<qsizetype> lineToRemove(const QList<QByteArray>& lines, qsizetype index,
@@ -48,14 +47,13 @@ std::optional<qsizetype> lineToRemove(const QList<QByteArray>& lines, qsizetype 
 
 platform::StringList removeLink(const QString& dataDir, qsizetype index, const QByteArray& path)
 {
-    platform::StringList links = readLinks(dataDir);
-    const std::optional<qsizetype> line = lineToRemove(links.lines(), index, path);
-    if (!line)
-        throw platform::Exception(QStringLiteral("Cannot find link \"%1\" in file \"%2\"")
-                                      .arg(QFile::decodeName(path), linksPath(dataDir)));
-    links.deleteAt(*line);
-    links.saveToFile(linksPath(dataDir));
-    return links;
+    return platform::StringList::update(linksPath(dataDir), [&](platform::StringList& links) {
+        const std::optional<qsizetype> line = lineToRemove(links.lines(), index, path);
+        if (!line)
+            throw platform::Exception(QStringLiteral("Cannot find link \"%1\" in file \"%2\"")
+                                          .arg(QFile::decodeName(path), linksPath(dataDir)));
+        links.deleteAt(*line);
+    });
 }
 
 } // namespace store

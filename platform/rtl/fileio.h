@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // Error value for a path that names something other than a regular file (a FIFO, a device,
@@ -31,6 +33,21 @@ ReadResult readRegularNativeFile(const QByteArray& nativePath);
 // An existing file must be a writable regular file (a link is followed); its permissions are
 // kept.
 FileResult writeFileSafely(const QString& path, const QByteArray& data);
+
+// Changes a file by reading it and replacing it as writeFileSafely does, under an advisory
+// lock on the file that every writer of ours takes, so that two of them never interleave.
+// The file is replaced only while it is still the one that was read (the same file, size
+// and modification time). Bytes that another program appended meanwhile, also while the new
+// file was taking the old one's place, are appended to the new content; after any other
+// change by somebody else the file is read again and `change` runs again on what it holds. `change`
+// gets the content and gives the new content; it may throw, which leaves the file alone.
+struct UpdateResult {
+    int readError = 0;  // errno value or kNotRegularFile: the file could not be read
+    int writeError = 0; // errno value or kNotRegularFile: it could not be written
+    bool ok() const { return readError == 0 && writeError == 0; }
+};
+UpdateResult updateFileSafely(const QString& path,
+                              const std::function<QByteArray(const QByteArray& content)>& change);
 
 // Removes the temporary files that writeFileSafely left beside these files of the folder
 // when the program died while writing; those of a writer still at work stay.

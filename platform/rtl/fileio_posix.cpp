@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -21,10 +23,12 @@ namespace {
 
 struct Fd {
     int fd = -1;
-    ~Fd()
+    ~Fd() { reset(); }
+    void reset(int newFd = -1)
     {
         if (fd >= 0)
             ::close(fd);
+        fd = newFd;
     }
 };
 
@@ -176,10 +180,19 @@ ReadResult readRegularNativeFile(const QByteArray& nativePath)
     return result;
 }
 
-FileResult writeFileSafely(const QString& path, const QByteArray& data)
+namespace {
+
+// What a replace lets its caller do around the moment the new file takes the old one's
+// place. `beforeRename` gets the temporary file, which holds the new content, and may add to
+// it or stop the replace with an error; `afterRename` runs at once after it.
+struct ReplaceHooks {
+    std::function<int(int tempFd)> beforeRename;
+    std::function<void()> afterRename;
+};
+
+FileResult replaceFile(const QByteArray& target, const QByteArray& data, const ReplaceHooks& hooks)
 {
     FileResult result;
-    const QByteArray target = resolvedTarget(QFile::encodeName(path));
 
     mode_t mode = 0666 & ~currentUmask();
     struct stat st {};
@@ -231,6 +244,8 @@ FileResult writeFileSafely(const QString& path, const QByteArray& data)
         error = errno;
     if (error == 0 && ::fsync(file.fd) != 0)
         error = errno;
+    if (error == 0 && hooks.beforeRename)
+        error = hooks.beforeRename(file.fd);
     if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
         error = errno;
     if (error != 0) {
@@ -238,12 +253,188 @@ FileResult writeFileSafely(const QString& path, const QByteArray& data)
         result.error = error;
         return result;
     }
+    if (hooks.afterRename)
+        hooks.afterRename();
     const int fd = std::exchange(file.fd, -1);
     ::close(fd); // the data is on the disk already: fsync said so
     // Make the rename itself durable; a failure here cannot undo the write any more.
     Fd dir{::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0)
         ::fsync(dir.fd);
+    return result;
+}
+
+} // namespace
+
+FileResult writeFileSafely(const QString& path, const QByteArray& data)
+{
+    return replaceFile(resolvedTarget(QFile::encodeName(path)), data, ReplaceHooks{});
+}
+
+namespace {
+
+// What tells one version of a file from the next.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+FileIdentity identityOf(const struct stat& st)
+{
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// Opens the file that the path names now and locks it. A writer of ours that replaced the
+// file while this one waited leaves the lock on a file without a name: then the new file is
+// locked instead. Gives up after a few seconds, when a writer of ours seems stuck.
+int openLocked(const QByteArray& path, Fd& file)
+{
+    constexpr int kAttempts = 1000;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        file.reset(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        if (file.fd < 0)
+            return errno;
+        struct stat held {};
+        if (::fstat(file.fd, &held) != 0)
+            return errno;
+        if (S_ISDIR(held.st_mode))
+            return EISDIR;
+        if (!S_ISREG(held.st_mode))
+            return kNotRegularFile;
+        if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return 0; // a file system without locks: go on as before locks
+            ::usleep(5000);
+            continue;
+        }
+        struct stat named {};
+        if (::stat(path.constData(), &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            return 0;
+    }
+    return EWOULDBLOCK;
+}
+
+// Not an errno value: the file changed under a replace, which then starts again.
+constexpr int kChangedMeanwhile = -2;
+// How long the old file of a replace is watched for writes that were under way.
+constexpr std::chrono::milliseconds kLateWriteWatch{10};
+
+int readAllFrom(int fd, off_t offset, QByteArray& out)
+{
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        out.append(buffer, n);
+        offset += n;
+    }
+}
+
+} // namespace
+
+UpdateResult updateFileSafely(const QString& path,
+                              const std::function<QByteArray(const QByteArray& content)>& change)
+{
+    UpdateResult result;
+    const QByteArray target = resolvedTarget(QFile::encodeName(path));
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        Fd file;
+        if (const int error = openLocked(target, file)) {
+            result.readError = error;
+            return result;
+        }
+        struct stat read {};
+        QByteArray content;
+        if (::fstat(file.fd, &read) != 0) {
+            result.readError = errno;
+            return result;
+        }
+        if (const int error = readAllFrom(file.fd, 0, content)) {
+            result.readError = error;
+            return result;
+        }
+        // What was read must be what the identity says: a write that came in between is
+        // seen below as a change.
+        read.st_size = static_cast<off_t>(content.size());
+        QByteArray changed = change(content);
+
+        struct stat now {};
+        if (::stat(target.constData(), &now) != 0)
+            continue;
+        if (!(identityOf(now) == identityOf(read))) {
+            // Somebody else wrote to it since. Lines they appended are kept at the end of
+            // the new content; any other change means reading it again.
+            QByteArray current;
+            if (now.st_dev != read.st_dev || now.st_ino != read.st_ino ||
+                readAllFrom(file.fd, 0, current) != 0 || !current.startsWith(content))
+                continue;
+            changed += current.mid(content.size());
+            content = std::move(current);
+        }
+        // Writing the new file takes a while (it goes to the disk): what was appended
+        // meanwhile joins it just before it takes the old file's place.
+        const auto catchUp = [&](int tempFd) {
+            for (int pass = 0; pass < 100; ++pass) {
+                struct stat latest {};
+                if (::stat(target.constData(), &latest) != 0 || latest.st_ino != read.st_ino ||
+                    latest.st_size < static_cast<off_t>(content.size()))
+                    return kChangedMeanwhile;
+                if (latest.st_size == static_cast<off_t>(content.size()))
+                    return 0;
+                QByteArray tail;
+                if (const int error =
+                        readAllFrom(file.fd, static_cast<off_t>(content.size()), tail))
+                    return error;
+                if (const int error = writeAll(tempFd, tail.constData(), tail.size()))
+                    return error;
+                content += tail;
+            }
+            return kChangedMeanwhile;
+        };
+        // A writer that opened the old file before the rename writes to it after: what it
+        // writes in the next moments is carried over to the new file.
+        int lateError = 0;
+        const auto catchUpLate = [&] {
+            const auto until = std::chrono::steady_clock::now() + kLateWriteWatch;
+            do {
+                QByteArray late;
+                if (readAllFrom(file.fd, static_cast<off_t>(content.size()), late) != 0)
+                    return;
+                if (!late.isEmpty()) {
+                    Fd appended{
+                        ::open(target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY)};
+                    lateError = appended.fd < 0
+                                    ? errno
+                                    : writeAll(appended.fd, late.constData(), late.size());
+                    if (lateError != 0)
+                        return;
+                    content += late;
+                }
+                std::this_thread::sleep_for(kLateWriteWatch / 10);
+            } while (std::chrono::steady_clock::now() < until);
+        };
+        const FileResult written = replaceFile(target, changed, {catchUp, catchUpLate});
+        if (written.error == kChangedMeanwhile)
+            continue;
+        result.writeError = written.ok() ? lateError : written.error;
+        return result;
+    }
+    result.writeError = EBUSY; // changed again at every reading
     return result;
 }
 

@@ -54,6 +54,21 @@ void StringList::saveToFile(const QString& path) const
         throw EFCreateError(path, systemReason(written.error));
 }
 
+StringList StringList::update(const QString& path, const std::function<void(StringList&)>& change)
+{
+    StringList saved;
+    const UpdateResult updated = updateFileSafely(path, [&](const QByteArray& content) {
+        saved = fromText(content);
+        change(saved);
+        return saved.text();
+    });
+    if (updated.readError != 0)
+        throw EFOpenError(path, systemReason(updated.readError));
+    if (updated.writeError != 0)
+        throw EFCreateError(path, systemReason(updated.writeError));
+    return saved;
+}
+
 const QByteArray& StringList::at(qsizetype index) const
 {
     if (index < 0 || index >= m_lines.size())

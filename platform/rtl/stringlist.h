@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // A list of text lines as the data files hold them: bytes in the system's 8-bit encoding,
@@ -22,6 +24,11 @@ public:
     void loadFromFile(const QString& path);
     // Replaces the file as one step; throws EFCreateError and then leaves the file as it was.
     void saveToFile(const QString& path) const;
+    // Loads the file, lets `change` edit the list and saves it, as one change that no other
+    // writer of ours interleaves with and that keeps what others wrote meanwhile (see
+    // updateFileSafely). Throws as loadFromFile and saveToFile do; an exception of `change`
+    // leaves the file alone. Returns the list as saved.
+    static StringList update(const QString& path, const std::function<void(StringList&)>& change);
 
     qsizetype count() const { return m_lines.size(); }
     bool isEmpty() const { return m_lines.isEmpty(); }

@@ -2,9 +2,16 @@
 #include "store/linksfile.h"
 #include "tests/support/testsupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +52,98 @@ TEST_F(LinksFile, RemoveTakesTheTilesOwnLineOfTheFileAsItIsNow)
                   QStringLiteral("Cannot find link \"/1\" in file \"%1\"").arg(path()));
     }
     EXPECT_EQ(testsupport::readFile(path()), QByteArray("/0\n"));
+}
+
+// Appends "/appended/<n>" lines the way a script's `echo >> links.dat` does, as fast as it
+// can, until it is stopped; returns the process.
+pid_t startAppender(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (int n = 0;; ++n) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            const QByteArray line = "/appended/" + QByteArray::number(n) + "\r\n";
+            if (fd < 0 || ::write(fd, line.constData(), line.size()) != line.size())
+                ::_exit(1);
+            ::close(fd);
+            ::usleep(500);
+        }
+    }
+    return pid;
+}
+
+QList<QByteArray> appendedLines(const QList<QByteArray>& lines)
+{
+    QList<QByteArray> appended;
+    for (const QByteArray& line : lines)
+        if (line.startsWith("/appended/"))
+            appended.append(line);
+    return appended;
+}
+
+TEST_F(LinksFile, NoLineThatSomebodyElseAppendsMeanwhileIsLost)
+{
+    testsupport::writeFile(path(), "/first\r\n");
+    const pid_t appender = startAppender(path());
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray ours = "/ours/" + QByteArray::number(i);
+        store::appendLink(dir.path(), ours);
+        if (i % 2 == 1) // every other one is deleted again, by its place at the end
+            store::removeLink(dir.path(), store::readLinks(dir.path()).count() - 1, ours);
+    }
+    ::kill(appender, SIGKILL);
+    ::waitpid(appender, nullptr, 0);
+
+    const QList<QByteArray> lines = store::readLinks(dir.path()).lines();
+    // The appender's lines, each once: none went missing in a replace. (One that reached the
+    // old file in the very moment of a replace may land a line or two later than written.)
+    QList<QByteArray> appended = appendedLines(lines);
+    ASSERT_FALSE(appended.isEmpty());
+    std::sort(appended.begin(), appended.end(), [](const QByteArray& a, const QByteArray& b) {
+        return a.mid(10).toInt() < b.mid(10).toInt();
+    });
+    for (qsizetype n = 0; n < appended.size(); ++n)
+        ASSERT_EQ(appended[n], "/appended/" + QByteArray::number(n));
+    QList<QByteArray> ours;
+    for (const QByteArray& line : lines)
+        if (!line.startsWith("/appended/"))
+            ours.append(line);
+    QList<QByteArray> expected{"/first"};
+    for (int i = 0; i < 60; i += 2)
+        expected.append("/ours/" + QByteArray::number(i));
+    EXPECT_EQ(ours, expected);
+}
+
+TEST_F(LinksFile, TwoWritersOfOursNeverInterleave)
+{
+    testsupport::writeFile(path(), "");
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        if (writers[w] == 0) {
+            for (int i = 0; i < 100; ++i)
+                store::appendLink(dir.path(),
+                                  "/w" + QByteArray::number(w) + "/" + QByteArray::number(i));
+            ::_exit(0);
+        }
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const QList<QByteArray> lines = store::readLinks(dir.path()).lines();
+    EXPECT_EQ(lines.size(), 200);
+    for (int w = 0; w < 2; ++w) {
+        QList<QByteArray> own;
+        for (const QByteArray& line : lines)
+            if (line.startsWith("/w" + QByteArray::number(w) + "/"))
+                own.append(line);
+        ASSERT_EQ(own.size(), 100) << w;
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(own[i], "/w" + QByteArray::number(w) + "/" + QByteArray::number(i));
+    }
 }
 
 TEST(LineToRemove, TheTilesLineElseTheNearestThatHoldsItsPath)
