@@ -211,13 +211,15 @@ class SetupStartsTheBar(SessionTest):
     folders' names hold characters that desktop entries and the settings file quote."""
 
     def test_entries_start_a_working_bar(self):
-        for name in ("plain", 'a "quoted" $HOME `x` 100% \\ ü, ок;#'):
+        for name in ("plain", 'a "quoted" $HOME `x` 100% \\t ü, ок;#'):
             with self.subTest(home=name):
                 user = UserFolders(self, name)
                 self.x.env.update(HOME=user.home, XDG_CONFIG_HOME=user.config_home,
                                   XDG_DATA_HOME=user.data_home)
                 run_setup(self.x.env)
-                links = read(os.path.join(user.data, "links.dat")).count(b"\r\n")
+                listed = read(os.path.join(user.data, "links.dat"))
+                self.assertTrue(listed.startswith(os.fsencode(user.home) + b"\r\n"), listed)
+                links = listed.count(b"\r\n")
                 for entry in (user.menu_entry, user.autostart):
                     command = exec_arguments(read_entry(entry)["Exec"])
                     self.assertEqual(command, [os.path.join(user.data, "Trellane")])
