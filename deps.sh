@@ -19,6 +19,10 @@ TEST_PACKAGES=(
     clang libclang-rt-14-dev
     # several monitors in the end-to-end tests: Xorg with its dummy driver
     xserver-xorg-core xserver-xorg-video-dummy
+    # the Debian package: its dependencies computed (dpkg-shlibdeps) and checked
+    dpkg-dev lintian
+    # desktop entries checked as desktops read them
+    desktop-file-utils
 )
 
 # Building and running the benchmarks (bench/run.sh), on top of RUN_PACKAGES.

@@ -2,7 +2,8 @@
 // the menu icons, the window backgrounds, the application icon) and the bundled
 // skins, so that they can be tuned in code and redrawn instead of hand-edited.
 //
-//   drawpictures RESOURCES_DIR            writes RESOURCES_DIR/pictures and RESOURCES_DIR/skins
+//   drawpictures RESOURCES_DIR            writes RESOURCES_DIR/pictures, RESOURCES_DIR/skins and
+//                                         the desktop icons in RESOURCES_DIR/desktop/icons
 //   drawpictures --preview DIR RESOURCES_DIR   also writes composites of the bar to DIR
 //
 // The bar window's background is a colour key: a pixel that comes out exactly in
@@ -830,17 +831,22 @@ QImage drawSampleIcon(int size)
     return image;
 }
 
-// The application's icon: a little bar with three links and the reveal switch.
-QImage drawProgramIcon()
+// The application's icon: a little bar with three links and the reveal switch, drawn on a grid
+// of 64 units at any size. Outlines keep at least a pixel's width; below 32 pixels the captions
+// under the links are left out, as they would only blur.
+QImage drawProgramIcon(int size = 64)
 {
-    QImage image = blank(64, 64);
+    QImage image = blank(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    const qreal pixel = 64.0 / size;
+    const auto outline = [pixel](qreal width) { return std::max(width, pixel); };
     const QRectF tile(3.5, 3.5, 57, 57);
     QLinearGradient bg(0, tile.top(), 0, tile.bottom());
     bg.setColorAt(0, QColor(72, 132, 204));
     bg.setColorAt(1, QColor(22, 58, 124));
-    p.setPen(QPen(QColor(14, 40, 92), 1));
+    p.setPen(QPen(QColor(14, 40, 92), outline(1)));
     p.setBrush(bg);
     p.drawRoundedRect(tile, 12, 12);
 
@@ -852,7 +858,7 @@ QImage drawProgramIcon()
     metal.setColorAt(0.72, QColor(184, 189, 199));
     metal.setColorAt(0.73, QColor(96, 102, 116));
     metal.setColorAt(1, QColor(70, 75, 88));
-    p.setPen(QPen(QColor(30, 34, 44), 1));
+    p.setPen(QPen(QColor(30, 34, 44), outline(1)));
     p.setBrush(metal);
     p.drawRoundedRect(bar, 6, 6);
     const QColor links[] = {QColor(238, 120, 40), QColor(70, 176, 70), QColor(60, 130, 220)};
@@ -861,13 +867,13 @@ QImage drawProgramIcon()
         QLinearGradient g(0, icon.top(), 0, icon.bottom());
         g.setColorAt(0, links[i].lighter(140));
         g.setColorAt(1, links[i]);
-        p.setPen(QPen(links[i].darker(160), 1));
+        p.setPen(QPen(links[i].darker(160), outline(1)));
         p.setBrush(g);
         p.drawRoundedRect(icon, 2.5, 2.5);
     }
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3 && size >= 32; ++i)
         p.drawRect(QRectF(14.5 + i * 13, 31, 8, 1.3));
 
     // The reveal switch, large, below.
@@ -879,7 +885,7 @@ QImage drawProgramIcon()
     QLinearGradient g(0, 41, 0, 55);
     g.setColorAt(0, QColor(170, 244, 130));
     g.setColorAt(1, QColor(36, 150, 46));
-    p.setPen(QPen(QColor(14, 74, 22), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor(14, 74, 22), outline(2.4), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(tri);
     p.setPen(QPen(QBrush(g), 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(g);
@@ -1276,6 +1282,12 @@ int main(int argc, char **argv)
     save(drawSampleIcon(32), out("sample-icon-32.png"));
     save(drawSampleIcon(48), out("sample-icon-48.png"));
     save(drawProgramIcon(), out("trellane.png"));
+    // The icon in the sizes that desktops ask the hicolor theme for.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = root + QStringLiteral("/desktop/icons/%1x%1/apps").arg(size);
+        QDir().mkpath(folder);
+        save(drawProgramIcon(size), folder + QStringLiteral("/trellane.png"));
+    }
 
     for (const Skin &k : skins)
         writeSkin(k, root + QStringLiteral("/skins"));

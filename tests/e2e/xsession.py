@@ -294,10 +294,11 @@ class XSession:
 
     # --- the program --------------------------------------------------------------------
 
-    def launch(self, expect_panel=True):
+    def launch(self, expect_panel=True, command=None):
+        """Starts the program, or `command` (an argument list) that starts it in its place."""
         self.stop_program()
         self.stderr_file = open(self.stderr_path, "wb")
-        self.program = subprocess.Popen([BINARY], env=self.env, stdout=subprocess.DEVNULL,
+        self.program = subprocess.Popen(command or [BINARY], env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=self.stderr_file)
         if expect_panel:
             panel = wait_for(self.panel_window, timeout=15)
