@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace store {
@@ -27,6 +28,14 @@ void appendLink(const QString& dataDir, const QByteArray& path)
 {
     platform::StringList links = readLinks(dataDir);
     links.add(path);
+    links.saveToFile(linksPath(dataDir));
+}
+
+void appendLinks(const QString& dataDir, const QList<QByteArray>& paths)
+{
+    platform::StringList links = readLinks(dataDir);
+    for (const QByteArray& path : paths)
+        links.add(path);
     links.saveToFile(linksPath(dataDir));
 }
 
@@ -56,6 +65,21 @@ platform::StringList removeLink(const QString& dataDir, qsizetype index, const Q
     links.deleteAt(*line);
     links.saveToFile(linksPath(dataDir));
     return links;
+}
+
+MovedLink moveLink(const QString& dataDir, qsizetype from, const QByteArray& path, qsizetype to)
+{
+    platform::StringList links = readLinks(dataDir);
+    const std::optional<qsizetype> line = lineToRemove(links.lines(), from, path);
+    if (!line)
+        throw platform::Exception(QStringLiteral("Cannot find link \"%1\" in file \"%2\"")
+                                      .arg(QFile::decodeName(path), linksPath(dataDir)));
+    QList<QByteArray> lines = links.lines();
+    const qsizetype target = std::clamp<qsizetype>(*line + (to - from), 0, lines.size() - 1);
+    lines.move(*line, target);
+    links = platform::StringList(std::move(lines));
+    links.saveToFile(linksPath(dataDir));
+    return MovedLink{links, target};
 }
 
 } // namespace store
