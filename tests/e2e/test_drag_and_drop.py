@@ -44,6 +44,14 @@ class DragAndDrop(LinkSession):
 
     # --- a drag from another program -----------------------------------------------------
 
+    @staticmethod
+    def stop(process):
+        if process.poll() is None:
+            process.kill()
+        process.wait()
+        if process.stdout:
+            process.stdout.close()
+
     def start_drag(self, *urls):
         """Starts the drag source with these URLs and presses it: its drag has begun."""
         if not DRAGSOURCE:
@@ -51,7 +59,7 @@ class DragAndDrop(LinkSession):
         source = subprocess.Popen([DRAGSOURCE, str(SOURCE_AT[0]), str(SOURCE_AT[1])] + list(urls),
                                   env=self.x.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                   bufsize=0)
-        self.addCleanup(lambda: source.poll() is None and source.kill())
+        self.addCleanup(self.stop, source)
         found = wait_for(lambda: self.x.run("xdotool", "search", "--onlyvisible", "--name",
                                             "^dragsource$").split(), 10)
         self.assertTrue(found, "the drag source did not appear")
@@ -137,7 +145,7 @@ class DragAndDrop(LinkSession):
         panel = self.bar_with([b"/tmp"])
         xterm = subprocess.Popen(["xterm", "-geometry", "230x20+0+0", "-title", "cover"],
                                  env=self.x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(xterm.terminate)
+        self.addCleanup(self.stop, xterm)
         cover = wait_for(lambda: self.x.run("xdotool", "search", "--onlyvisible", "--name", "^cover$").split())
         self.assertTrue(cover, "xterm did not appear")
         cover = int(cover[0])
