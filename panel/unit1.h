@@ -203,6 +203,7 @@ private:
     bool overTheBar(QPoint at) const;
     void placeTilesDuringMove(int from, int to);
     void moveTile(int from, int to);
+    void reorderTiles(int from, int to);
 
     std::array<std::unique_ptr<QMenu>, 2> m_menus;
     std::unique_ptr<dialogs::TForm2> m_form2;

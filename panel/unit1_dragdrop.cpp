@@ -192,22 +192,59 @@ void TForm1::placeTilesDuringMove(int from, int to)
     Image11->move(tileLeft(to, step) - kHighlightOffset, Image11->y());
 }
 
-// links.dat is rewritten with the tile's line moved, and the tiles are made anew from it, as a
-// start with that file would make them; the bar stays where it is, with the frame on the
-// moved tile.
+// links.dat is rewritten with the tile's line moved, and the tiles follow: the bar looks as a
+// start with the new file would make it, and stays where it is, with the frame on the moved
+// tile.
 void TForm1::moveTile(int from, int to)
 {
+    const store::MovedLink moved =
+        store::moveLink(DataDir, from, LinkPaths.at(static_cast<std::size_t>(from)), to);
+    QList<QByteArray> shown(LinkPaths.begin(), LinkPaths.begin() + TileCount);
+    shown.move(from, to);
+    const QList<QByteArray>& lines = moved.links.lines();
+    if (moved.line == to && lines.first(std::min<qsizetype>(lines.size(), TileCount)) == shown) {
+        reorderTiles(from, to);
+        return;
+    }
+    // The file changed under the bar as well: the tiles are made anew from it.
     const int left = Left();
     const int top = Top();
     const int oldWidth = width();
-    const store::MovedLink moved =
-        store::moveLink(DataDir, from, LinkPaths.at(static_cast<std::size_t>(from)), to);
-    rebuildTiles(moved.links.lines());
+    rebuildTiles(lines);
     placeAt(width() == oldWidth ? left
                                 : wheelShiftRange(platform::screenWidth(), width()).clamp(left),
             top);
     if (moved.line < TileCount)
         markTile(TileImages[static_cast<std::size_t>(moved.line)]);
+}
+
+// Moves the tiles themselves, which keeps the bar where it is on the screen and leaves the
+// icons as they are, rather than making them anew.
+void TForm1::reorderTiles(int from, int to)
+{
+    const auto move = [from, to](auto& table) {
+        const auto first = table.begin();
+        if (from < to)
+            std::rotate(first + from, first + from + 1, first + to + 1);
+        else
+            std::rotate(first + to, first + from, first + from + 1);
+    };
+    move(LinkPaths);
+    move(TileImages);
+    move(TileLabels);
+    for (int& tile : m_pendingIcons)
+        tile = slotDuringMove(tile, from, to);
+    // The blanks that pad short captions alternate sides from the first tile on, so every
+    // caption is made again in the new order, as at a start.
+    padSide = PadSide::Front;
+    const int step = layoutSettings.TileStep;
+    for (int i = 0; i < TileCount; ++i) {
+        TileImages[i]->tag = i;
+        TileImages[i]->move(tileLeft(i, step), TileImages[i]->y());
+        TileLabels[i]->move(captionLeft(i, step), TileLabels[i]->y());
+        TileLabels[i]->setCaption(linkCaption(TileImages[i]->hint(), padSide));
+    }
+    markTile(TileImages[to]);
 }
 
 // --- the wheel on a bar wider than the screen -------------------------------------------------

@@ -173,6 +173,11 @@ class DragAndDrop(LinkSession):
         a, b, c = self.folders(b"a", b"b", b"c")
         panel = self.bar_with([a, b, c])
         panel = self.x.reveal()
+        # The bar's moves and resizes as the X server reports them.
+        watch = subprocess.Popen(["stdbuf", "-oL", "xev", "-id", str(panel["id"]), "-event", "structure"],
+                                 env=self.x.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.stop, watch)
+        time.sleep(0.5)
         self.press_tile(panel, 0)
         self.drag_to(panel["x"] + 117 + 2 * STEP + 10, 30)
         self.x.run("xdotool", "mouseup", "1")
@@ -181,8 +186,12 @@ class DragAndDrop(LinkSession):
         self.assertEqual(self.x.read("links.dat"), b"".join(p + b"\r\n" for p in (b, c, a)))
         self.assertEqual(self.x.error_lines(), [])
         self.assertEqual(self.recorded_bytes(), [], "a drag is no click")
-        # The bar stays down, with the frame on the moved tile.
+        # The bar stays down, with the frame on the moved tile; it never left its place.
         self.assertEqual(self.x.panel()["y"], 0)
+        time.sleep(0.5)
+        watch.terminate()
+        self.assertNotIn(b"ConfigureNotify", watch.communicate(timeout=5)[0],
+                         "the bar was moved or resized while its tiles moved")
         shot = self.x.screenshot()
         frame_column = lambda tile: panel["x"] + 117 + tile * STEP - 4
         self.assertTrue(is_frame(shot.pixel(frame_column(2), 11 + 16)), "no frame on the moved tile")

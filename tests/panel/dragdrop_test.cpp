@@ -98,16 +98,31 @@ TEST_F(DragDrop, ATileDraggedAlongTheBarMovesItsLine)
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 
+    // A line added at the top meanwhile: the link moves from its own line, and the bar shows
+    // the file as it now is, still down, with the frame on the moved tile.
+    file("links.dat", "/new\n/1\n/2\n/0\n/3\n");
+    platform::TImage* third = bar.TileImages[2];
+    bar.Image2StartDrag(third);
+    bar.Image2EndDrag(third, at(0));
+    EXPECT_EQ(testsupport::readFile(path("links.dat")),
+              QByteArray("/new\r\n/0\r\n/1\r\n/2\r\n/3\r\n"));
+    ASSERT_EQ(bar.TileCount, 5);
+    EXPECT_EQ(bar.LinkPaths[1], QByteArray("/0"));
+    EXPECT_EQ(bar.CurrentLink, 1);
+    EXPECT_EQ(bar.Image11->x(), panel::tileLeft(1, 50) - 8);
+    EXPECT_EQ(bar.Top(), 0);
+    EXPECT_EQ(bar.Left(), panel::centeredLeft(platform::screenWidth(), bar.width()));
+
     // The link went from the file meanwhile: reported, nothing written, the tiles as they were.
     file("links.dat", "/1\r\n/2\r\n");
-    platform::TImage* gone = bar.TileImages[2];
+    platform::TImage* gone = bar.TileImages[1];
     bar.Image2StartDrag(gone);
     platform::guarded([&] { bar.Image2EndDrag(gone, at(0)); });
     EXPECT_EQ(errors,
               QStringList{
                   QStringLiteral("Cannot find link \"/0\" in file \"%1\"").arg(path("links.dat"))});
     EXPECT_EQ(testsupport::readFile(path("links.dat")), QByteArray("/1\r\n/2\r\n"));
-    EXPECT_EQ(gone->x(), panel::tileLeft(2, 50));
+    EXPECT_EQ(gone->x(), panel::tileLeft(1, 50));
 }
 
 TEST_F(DragDrop, TheWheelShiftsAWideBarWhileItIsDown)
