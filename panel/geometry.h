@@ -21,4 +21,21 @@ int tileLeft(int index, int tileStep);
 int captionLeft(int index, int tileStep);
 int panelWidth(int tileCount, int tileStep);
 
+// The place, counted from 0, that a tile dragged to this column of the bar lands on: the slot
+// whose caption span holds the column, the first or last slot beyond either end.
+int tileSlotAt(int x, int tileCount, int tileStep);
+// Where tile `index` stands while tile `from` is shown at place `to`: the tiles between the
+// two places make room by one place, the others keep theirs.
+int slotDuringMove(int index, int from, int to);
+
+// The left edges the wheel may shift a bar of this width to: a bar wider than the screen
+// from its right end on the screen's right edge to its left end on the left edge; a bar
+// that fits has only its centred place.
+struct ShiftRange {
+    int lowest;
+    int highest;
+    int clamp(int left) const;
+};
+ShiftRange wheelShiftRange(int screenWidth, int panelWidth);
+
 } // namespace panel

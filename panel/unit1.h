@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -132,6 +133,16 @@ public:
     void N6Click(QObject* sender);
     void N7Click(QObject* sender);
 
+    // Links dropped on the bar, tiles dragged along it, the wheel on a bar wider than the
+    // screen.
+    void FormDragOver(QObject* sender, QPoint at);
+    // Returns whether links were added.
+    bool FormDragDrop(QObject* sender, const QByteArray& uriList);
+    void Image2StartDrag(QObject* sender);
+    void Image2DragMove(QObject* sender, QPoint globalPos);
+    void Image2EndDrag(QObject* sender, std::optional<QPoint> releasedAt);
+    void FormMouseWheel(QObject* sender, QPoint at, int wheelDelta);
+
     // Skin and hourly colour, volume.
     void Timer3Timer(QObject* sender);
     void ScrollBar1Change(QObject* sender);
@@ -159,6 +170,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void createDesign();
@@ -180,10 +196,14 @@ private:
     void removeTiles();
     void markTile(const platform::TImage* tile);
     void holdWhileOpen(QMenu* menu);
-    void ensureRoomForTile() const;
+    void ensureRoomForTile(qsizetype more = 1) const;
     void showCaption(platform::TLabel* label);
     void showWaitingCaptions();
     bool iconReachesTheStrip() const;
+    bool overTheBar(QPoint at) const;
+    void placeTilesDuringMove(int from, int to);
+    void moveTile(int from, int to);
+    void reorderTiles(int from, int to);
 
     std::array<std::unique_ptr<QMenu>, 2> m_menus;
     std::unique_ptr<dialogs::TForm2> m_form2;
@@ -201,6 +221,15 @@ private:
     int m_alphaBlendValue = 255;
     platform::ColorKeyShape m_shape{*this};
     QString m_chosenFile;
+    struct TileDrag {
+        const QObject* tile; // compared, never used: the tiles may be made anew meanwhile
+        int from;
+        int to;
+    };
+    std::optional<TileDrag> m_tileDrag;
+    std::optional<QPoint> m_dragOverAt; // of a drag from elsewhere, until it is answered
+    int m_wheelRest = 0;                // of a wheel turned by less than a step
+    bool m_shiftedByWheel = false;
 };
 
 } // namespace panel

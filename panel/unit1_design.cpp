@@ -59,6 +59,8 @@ TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
     // The bar is never the active window, and the hints of its tiles and slider are its
     // only words.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    // Files and folders dragged from a file manager are added as links.
+    setAcceptDrops(true);
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
     setFont(platform::fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
     setAutoFillBackground(true);

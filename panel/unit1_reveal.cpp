@@ -104,6 +104,13 @@ void TForm1::Timer1Timer(QObject*)
 {
     WindowSlide slide(*this);
     slideUp(slide, HiddenTop);
+    // A bar the wheel shifted is centred again once it is out of sight, where the hot zone
+    // expects it.
+    if (m_shiftedByWheel && Top() <= HiddenTop) {
+        m_shiftedByWheel = false;
+        m_wheelRest = 0;
+        placeAt(centeredLeft(platform::screenWidth(), width()), Top());
+    }
 }
 
 void TForm1::restartHoldTime()

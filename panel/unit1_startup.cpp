@@ -130,9 +130,9 @@ bool TForm1::iconReachesTheStrip() const
     return layoutSettings.IconTop + kIconSize > -HiddenTop;
 }
 
-void TForm1::ensureRoomForTile() const
+void TForm1::ensureRoomForTile(qsizetype more) const
 {
-    if (TileCount >= kMaxTiles)
+    if (TileCount + more > kMaxTiles)
         throw platform::Exception(
             QStringLiteral("The bar has no room for more than %1 links").arg(kMaxTiles));
 }
@@ -187,6 +187,9 @@ void TForm1::MakeLinkTile(const QByteArray& path)
     image->onMouseMove = [this](QObject* s, Qt::KeyboardModifiers m, int x, int y) {
         Image2MouseMove(s, m, x, y);
     };
+    image->onStartDrag = [this](QObject* s) { Image2StartDrag(s); };
+    image->onDragMove = [this](QObject* s, QPoint at) { Image2DragMove(s, at); };
+    image->onEndDrag = [this](QObject* s, std::optional<QPoint> at) { Image2EndDrag(s, at); };
     image->show();
     TileImages[i] = image;
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace store {
@@ -27,6 +28,14 @@ void appendLink(const QString& dataDir, const QByteArray& path)
 {
     platform::StringList::update(linksPath(dataDir),
                                  [&](platform::StringList& links) { links.add(path); });
+}
+
+void appendLinks(const QString& dataDir, const QList<QByteArray>& paths)
+{
+    platform::StringList::update(linksPath(dataDir), [&](platform::StringList& links) {
+        for (const QByteArray& path : paths)
+            links.add(path);
+    });
 }
 
 std::optional<qsizetype> lineToRemove(const QList<QByteArray>& lines, qsizetype index,
@@ -54,6 +63,24 @@ platform::StringList removeLink(const QString& dataDir, qsizetype index, const Q
                                           .arg(QFile::decodeName(path), linksPath(dataDir)));
         links.deleteAt(*line);
     });
+}
+
+MovedLink moveLink(const QString& dataDir, qsizetype from, const QByteArray& path, qsizetype to)
+{
+    qsizetype target = 0;
+    const platform::StringList links =
+        platform::StringList::update(linksPath(dataDir), [&](platform::StringList& list) {
+            const std::optional<qsizetype> line = lineToRemove(list.lines(), from, path);
+            if (!line)
+                throw platform::Exception(
+                    QStringLiteral("Cannot find link \"%1\" in file \"%2\"")
+                        .arg(QFile::decodeName(path), linksPath(dataDir)));
+            QList<QByteArray> lines = list.lines();
+            target = std::clamp<qsizetype>(*line + (to - from), 0, lines.size() - 1);
+            lines.move(*line, target);
+            list = platform::StringList(std::move(lines));
+        });
+    return MovedLink{links, target};
 }
 
 } // namespace store

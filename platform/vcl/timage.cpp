@@ -2,12 +2,14 @@
 
 #include "platform/vcl/picture.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -87,11 +89,21 @@ void TImage::paintEvent(QPaintEvent* event)
 void TImage::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = event->button() == Qt::LeftButton;
+    m_pressedAt = event->globalPosition().toPoint();
     event->accept();
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_dragging && event->button() == Qt::LeftButton) {
+        m_dragging = false;
+        event->accept();
+        if (onEndDrag) {
+            const QPoint at = event->globalPosition().toPoint();
+            guarded([&] { onEndDrag(this, at); });
+        }
+        return;
+    }
     const bool click = m_pressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     m_pressed = false;
@@ -112,15 +124,38 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event)
 void TImage::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
+    const QPoint global = event->globalPosition().toPoint();
+    if (!m_dragging && m_pressed && onStartDrag && event->buttons().testFlag(Qt::LeftButton) &&
+        (global - m_pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressed = false; // no click at the release
+        m_dragging = true;
+        guarded([this] { onStartDrag(this); });
+    }
+    if (m_dragging) {
+        if (onDragMove)
+            guarded([&] { onDragMove(this, global); });
+        return;
+    }
     if (onMouseMove) {
         const QPoint at = event->position().toPoint();
         guarded([&] { onMouseMove(this, event->modifiers(), at.x(), at.y()); });
     }
 }
 
+void TImage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A hidden control gets no release: its drag ends here.
+    m_pressed = false;
+    if (std::exchange(m_dragging, false) && onEndDrag)
+        guarded([this] { onEndDrag(this, std::nullopt); });
+}
+
 void TImage::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
+    if (m_dragging)
+        return;
     QMenu* menu = popupMenu ? popupMenu() : nullptr;
     if (!menu)
         return;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -39,6 +40,13 @@ public:
     // A double-click is a click and then this: its second press is no click of its own.
     ChangeHandler onDblClick;
     std::function<void(QObject* sender, Qt::KeyboardModifiers shift, int x, int y)> onMouseMove;
+    // With onStartDrag set, pressing the left button and moving past the platform's drag
+    // distance starts a drag instead of a click: the drag handlers get the pointer's screen
+    // position while the button is held (and no onMouseMove), and onEndDrag its release
+    // position, or none when the drag was broken off because the control was hidden.
+    std::function<void(QObject* sender)> onStartDrag;
+    std::function<void(QObject* sender, QPoint globalPos)> onDragMove;
+    std::function<void(QObject* sender, std::optional<QPoint> releasedAt)> onEndDrag;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,6 +55,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QImage m_picture;
@@ -54,6 +63,8 @@ private:
     bool m_stretch = false;
     bool m_center = false;
     bool m_pressed = false;
+    bool m_dragging = false;
+    QPoint m_pressedAt; // on the screen
 };
 
 } // namespace platform

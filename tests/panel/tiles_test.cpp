@@ -78,6 +78,33 @@ TEST_F(Tiles, RebuildingIsAFreshStart)
     }
 }
 
+// A tile dragged to another place leaves the bar as a start with the new order leaves it,
+// down where it was and with the frame on the moved tile.
+TEST_F(Tiles, MovingATileIsAFreshStartWithTheNewOrder)
+{
+    const QByteArray links = "/tmp\r\n/etc/passwd\r\n/a/b.txt\r\n/usr/share\r\n/x/\xff.d\r\n";
+    const std::pair<int, int> moves[] = {{0, 2}, {4, 0}, {1, 4}, {3, 2}};
+    for (const auto& [from, to] : moves) {
+        SCOPED_TRACE(testing::Message() << from << " to " << to);
+        file("links.dat", links);
+        start();
+        form->show();
+        form->setTop(0);
+        platform::TImage* tile = form->TileImages[from];
+        form->Image2StartDrag(tile);
+        form->Image2EndDrag(tile, form->mapToGlobal(QPoint(form->TileImages[to]->x() + 5, 30)));
+        const TileState moved(*form);
+
+        start(); // from the file the move wrote
+        form->show();
+        form->setTop(0);
+        form->Image2MouseMove(form->TileImages[to], Qt::NoModifier, 1, 1);
+        EXPECT_EQ(moved, TileState(*form));
+        EXPECT_NE(testsupport::readFile(path("links.dat")), links);
+        EXPECT_TRUE(errors.isEmpty());
+    }
+}
+
 // A hint is its name as the user reads it, whatever markup it looks like.
 TEST_F(Tiles, HintsArePlainText)
 {

@@ -50,6 +50,67 @@ TEST(Geometry, TilePositions)
     EXPECT_EQ(panelWidth(2, 60), 296);
 }
 
+TEST(Geometry, SlotUnderADraggedTile)
+{
+    struct Case {
+        int x, tiles, step, slot;
+    };
+    const Case cases[] = {
+        {110, 3, 50, 0}, {159, 3, 50, 0},  {160, 3, 50, 1},  {260, 3, 50, 2},
+        {109, 3, 50, 0}, {-500, 3, 50, 0}, {2000, 3, 50, 2}, // either end
+        {300, 5, 80, 2}, {300, 0, 50, 0},  {300, 4, 0, 0},   // no tiles; a skin without a step
+        {60, 3, -50, 1}, {109, 3, -50, 1}, {110, 3, -50, 0}, {-200, 3, -50, 2}, // laid leftwards
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tileSlotAt(c.x, c.tiles, c.step), c.slot)
+            << c.x << " " << c.tiles << " " << c.step;
+}
+
+TEST(Geometry, OrderWhileATileMoves)
+{
+    // Where tiles 0..4 stand while tile `from` is shown at `to`, as links.dat orders them after.
+    struct Case {
+        int from, to;
+        std::vector<int> slots;
+    };
+    const Case cases[] = {
+        {0, 2, {2, 0, 1, 3, 4}}, {3, 1, {0, 2, 3, 1, 4}}, {4, 0, {1, 2, 3, 4, 0}},
+        {0, 4, {4, 0, 1, 2, 3}}, {2, 2, {0, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> slots;
+        for (int i = 0; i < 5; ++i)
+            slots.push_back(slotDuringMove(i, c.from, c.to));
+        EXPECT_EQ(slots, c.slots) << c.from << " to " << c.to;
+    }
+}
+
+TEST(Geometry, TheWheelShiftsOnlyABarWiderThanTheScreen)
+{
+    struct Case {
+        int screen, panel, lowest, highest;
+    };
+    const Case cases[] = {
+        {1280, 176, 552, 552}, // fits: only its centred place
+        {1280, 1280, 0, 0},    // just fits
+        {1280, 1281, -1, 0},   // one column too wide
+        {1280, 1676, -396, 0}, // 30 links: from the right end on the right edge to the left
+        {800, 2726, -1926, 0}, // 51 links on a small screen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen << "/" << c.panel);
+        const ShiftRange range = wheelShiftRange(c.screen, c.panel);
+        EXPECT_EQ(range.lowest, c.lowest);
+        EXPECT_EQ(range.highest, c.highest);
+        EXPECT_LE(range.lowest, centeredLeft(c.screen, c.panel));
+        EXPECT_GE(range.highest, centeredLeft(c.screen, c.panel));
+    }
+    const ShiftRange range = wheelShiftRange(1280, 1676);
+    EXPECT_EQ(range.clamp(-1000), -396);
+    EXPECT_EQ(range.clamp(-198), -198);
+    EXPECT_EQ(range.clamp(40), 0);
+}
+
 // Records every step a slide makes.
 class RecordingSlide : public SlideTarget {
 public:

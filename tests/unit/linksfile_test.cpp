@@ -146,6 +146,55 @@ TEST_F(LinksFile, TwoWritersOfOursNeverInterleave)
     }
 }
 
+TEST_F(LinksFile, SeveralAppendedInOneWrite)
+{
+    testsupport::writeFile(path(), "/a\n");
+    store::appendLinks(dir.path(), {"/b", "/caf\xe9 \xff", "/b"});
+    EXPECT_EQ(testsupport::readFile(path()), QByteArray("/a\r\n/b\r\n/caf\xe9 \xff\r\n/b\r\n"));
+}
+
+TEST_F(LinksFile, MoveTakesTheTilesLineToItsNewPlace)
+{
+    struct Move {
+        const char* label;
+        QByteArray before;
+        qsizetype from;
+        QByteArray path;
+        qsizetype to;
+        QByteArray after;
+        qsizetype line;
+    };
+    const Move moves[] = {
+        {"first to third", "/0\r\n/1\r\n/2\r\n/3\r\n", 0, "/0", 2, "/1\r\n/2\r\n/0\r\n/3\r\n", 2},
+        {"last to first", "/0\n/1\n/2", 2, "/2", 0, "/2\r\n/0\r\n/1\r\n", 0},
+        // A line added above since the bar was made: the link moves as far, from its own line.
+        {"line added above", "/new\n/0\n/1\n/2\n", 0, "/0", 2, "/new\r\n/1\r\n/2\r\n/0\r\n", 3},
+        // Lines removed since: it moves no further than the file's end.
+        {"file shortened", "/1\n/0\n", 0, "/0", 5, "/1\r\n/0\r\n", 1},
+        {"to the front past the start", "/a\n/0\n/b\n", 3, "/0", 0, "/0\r\n/a\r\n/b\r\n", 0},
+        {"bytes that are no text", "/\xff\n/x\n", 0, "/\xff", 1, "/x\r\n/\xff\r\n", 1},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.label);
+        testsupport::writeFile(path(), m.before);
+        const store::MovedLink moved = store::moveLink(dir.path(), m.from, m.path, m.to);
+        EXPECT_EQ(testsupport::readFile(path()), m.after);
+        EXPECT_EQ(moved.links.text(), m.after);
+        EXPECT_EQ(moved.line, m.line);
+    }
+
+    // The link is gone from the file: reported, and the file is not written.
+    testsupport::writeFile(path(), "/0\n/2\n");
+    try {
+        store::moveLink(dir.path(), 1, "/1", 0);
+        ADD_FAILURE();
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Cannot find link \"/1\" in file \"%1\"").arg(path()));
+    }
+    EXPECT_EQ(testsupport::readFile(path()), QByteArray("/0\n/2\n"));
+}
+
 TEST(LineToRemove, TheTilesLineElseTheNearestThatHoldsItsPath)
 {
     const QList<QByteArray> lines{"/a", "/b", "/a", "/c", "/a", "/b", "/\xff", ""};

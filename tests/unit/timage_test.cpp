@@ -4,6 +4,8 @@
 
 #include "platform/vcl/timage.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,63 @@ TEST(TImageTest, StretchedPictureInStripsEqualsThePictureDrawnWhole)
                               std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
             }
         EXPECT_LE(worst, 1);
+    }
+}
+
+// A press and release is a click, also after a small movement; past the drag distance it is a
+// drag instead, which ends at the release, or when the control is hidden under it.
+TEST(TImageTest, MovingPastTheDragDistanceDragsInsteadOfClicking)
+{
+    const int distance = QApplication::startDragDistance();
+    const struct {
+        const char* label;
+        QPoint moveBy;
+        bool hideBeforeRelease;
+        const char* expected;
+    } cases[] = {
+        {"still", {0, 0}, false, "click"},
+        {"a small movement", {distance - 1, 0}, false, "move click"},
+        {"past the distance", {distance, 0}, false, "start drag{to} end{to}"},
+        {"off the control", {0, 100}, false, "start drag{to} end{to}"},
+        {"hidden under it", {distance + 5, 0}, true, "start drag{to} end(none)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QWidget window;
+        window.setGeometry(0, 0, 200, 200);
+        platform::TImage image(&window);
+        image.setGeometry(0, 0, 40, 40);
+        QStringList seen;
+        image.onClick.handler = [&](QObject*) { seen << QStringLiteral("click"); };
+        image.onMouseMove = [&](QObject*, Qt::KeyboardModifiers, int, int) {
+            seen << QStringLiteral("move");
+        };
+        image.onStartDrag = [&](QObject*) { seen << QStringLiteral("start"); };
+        const auto point = [](QPoint p) { return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y()); };
+        image.onDragMove = [&](QObject*, QPoint at) { seen << QStringLiteral("drag") + point(at); };
+        image.onEndDrag = [&](QObject*, std::optional<QPoint> at) {
+            seen << QStringLiteral("end") + (at ? point(*at) : QStringLiteral("(none)"));
+        };
+        window.show();
+
+        const QPoint from(15, 10);
+        const QPoint to = from + c.moveBy;
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, image.mapToGlobal(at), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(&image, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        if (to != from)
+            send(QEvent::MouseMove, to, Qt::LeftButton);
+        if (c.hideBeforeRelease)
+            image.hide();
+        else
+            send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        // Drags report the pointer on the screen.
+        EXPECT_EQ(seen.join(u' '),
+                  QString::fromLatin1(c.expected)
+                      .replace(QStringLiteral("{to}"), point(image.mapToGlobal(to))));
     }
 }
 

@@ -1,0 +1,81 @@
+// A drag source as a file manager is one: a window titled "dragsource" at the place given,
+// which, when pressed, drags its command line's URLs (as text/uri-list, each argument's bytes
+// as they are, lines ended by CR LF) and offers to copy or to link them. It prints a line
+// whenever the target under the pointer answers with another action ("copy", "link" or
+// "ignore"), so a test knows when a release there is a drop, and exits once the drag is over
+// and the target has said that it is done with the data (or after a minute).
+//
+//     dragsource X Y URL...
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char* actionName(Qt::DropAction action)
+{
+    switch (action) {
+    case Qt::CopyAction:
+        return "copy";
+    case Qt::LinkAction:
+        return "link";
+    case Qt::MoveAction:
+        return "move";
+    default:
+        return "ignore";
+    }
+}
+
+class Source : public QWidget {
+public:
+    explicit Source(QByteArray uriList) : m_uriList(std::move(uriList)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/uri-list"), m_uriList);
+        drag->setMimeData(data);
+        // The target fetches the data after the drop, from this program: it must not end yet.
+        QObject::connect(drag, &QObject::destroyed, qApp, &QApplication::quit);
+        QTimer::singleShot(60000, qApp, &QApplication::quit);
+        QObject::connect(drag, &QDrag::actionChanged, drag, [](Qt::DropAction action) {
+            std::printf("%s\n", actionName(action));
+            std::fflush(stdout);
+        });
+        drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+    }
+
+private:
+    QByteArray m_uriList;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: dragsource X Y URL...\n");
+        return 2;
+    }
+    QByteArray uriList;
+    for (int i = 3; i < argc; ++i)
+        uriList += QByteArray(argv[i]) + "\r\n";
+    Source source(uriList);
+    source.setWindowTitle(QStringLiteral("dragsource"));
+    source.setGeometry(std::atoi(argv[1]), std::atoi(argv[2]), 200, 120);
+    QPalette palette = source.palette();
+    palette.setColor(QPalette::Window, QColor(200, 60, 60));
+    source.setPalette(palette);
+    source.setAutoFillBackground(true);
+    source.show();
+    return app.exec();
+}
