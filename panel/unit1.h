@@ -12,7 +12,9 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -111,6 +113,13 @@ public:
     // start-up with these lines in links.dat would.
     void rebuildTiles(const QList<QByteArray>& lines);
 
+    // Live reload. Each takes up what its file now holds where that differs from what the
+    // bar shows, applied as start-up applies it. A file that cannot be read throws before
+    // anything changed, so the bar keeps what it showed; a bar that is down stays down.
+    void reloadOptions();
+    void reloadSkin(); // the colour, pictures and layout of the skin, tiles laid out anew
+    void reloadLinks();
+
     // Reveal and hide.
     void Timer2Timer(QObject* sender);
     void FormShow(QObject* sender);
@@ -184,6 +193,16 @@ private:
     void showCaption(platform::TLabel* label);
     void showWaitingCaptions();
     bool iconReachesTheStrip() const;
+    QList<QByteArray> shownLinks() const;
+    void relayTiles(const QList<QByteArray>& lines, const std::function<void()>& restyle = {});
+
+    // The skin that the bar wears in full: its folder, and whether that was a complete skin
+    // (else the bar wears its own design). None while a skin step has failed part way.
+    struct ShownSkin {
+        QString folder;
+        bool complete = false;
+        bool operator==(const ShownSkin&) const = default;
+    };
 
     std::array<std::unique_ptr<QMenu>, 2> m_menus;
     std::unique_ptr<dialogs::TForm2> m_form2;
@@ -201,6 +220,7 @@ private:
     int m_alphaBlendValue = 255;
     platform::ColorKeyShape m_shape{*this};
     QString m_chosenFile;
+    std::optional<ShownSkin> m_shownSkin;
 };
 
 } // namespace panel
