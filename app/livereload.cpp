@@ -71,8 +71,10 @@ void LiveReload::noteChange()
 
 void LiveReload::takeUp()
 {
-    // An open menu acts on the tiles it was opened on: they stay until it closes.
-    if (QApplication::activePopupWidget()) {
+    // An open menu acts on the tiles it was opened on, and a button held down on a tile (a
+    // click or a drag under way) is on that tile: they stay until the menu closes or the
+    // button is let go.
+    if (QApplication::activePopupWidget() || QGuiApplication::mouseButtons() != Qt::NoButton) {
         m_settle.start(kQuiet);
         return;
     }
