@@ -24,7 +24,8 @@ constexpr qsizetype kKeyLength = 32;
 QString lockFilePath(const QString& dataDir)
 {
     // The folder that the data files' own paths name (an empty data directory names the root).
-    const QFileInfo folder(QFileInfo(store::dataFilePath(dataDir, QStringLiteral("links.dat"))).path());
+    const QFileInfo folder(
+        QFileInfo(store::dataFilePath(dataDir, QStringLiteral("links.dat"))).path());
     QString key = folder.canonicalFilePath();
     if (key.isEmpty())
         key = QDir::cleanPath(folder.absoluteFilePath());
@@ -33,8 +34,8 @@ QString lockFilePath(const QString& dataDir)
         return QDir(key).filePath(QStringLiteral(".trellane.lock"));
     const QByteArray hash =
         QCryptographicHash::hash(QFile::encodeName(key), QCryptographicHash::Sha256).toHex();
-    return QDir(runtime).filePath(QStringLiteral("trellane-%1.lock")
-                                      .arg(QString::fromLatin1(hash.left(kKeyLength))));
+    return QDir(runtime).filePath(
+        QStringLiteral("trellane-%1.lock").arg(QString::fromLatin1(hash.left(kKeyLength))));
 }
 
 bool OneBar::claim(const QString& dataDir)

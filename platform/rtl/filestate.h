@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -17,7 +17,9 @@ struct FileState {
     std::int64_t size = 0;
     std::int64_t modified = 0; // nanoseconds
     std::int64_t changed = 0;  // nanoseconds, of the file's entry
-    QByteArray bytes;          // empty unless a regular file could be read
+    // Of the bytes, when it is a regular file that could be read: the bytes themselves
+    // would keep a large file in memory for as long as it is watched.
+    std::size_t digest = 0;
 
     bool operator==(const FileState&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "platform/rtl/fileio.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <sys/stat.h>
 
@@ -22,7 +23,7 @@ FileState fileState(const QString& path)
     state.modified = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     state.changed = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     if (S_ISREG(st.st_mode))
-        state.bytes = readRegularNativeFile(name).data;
+        state.digest = qHash(readRegularNativeFile(name).data);
     return state;
 }
 

@@ -12,7 +12,7 @@ namespace platform {
 class InstanceLock {
 public:
     enum class State {
-        Held,      // this process holds the lock
+        Held,        // this process holds the lock
         HeldByOther, // another process does; holder() names it when it has said who it is
         Unavailable, // the file cannot be opened: nobody can hold it
     };

@@ -74,13 +74,12 @@ protected:
 // pictures, layout, tiles laid out at the new step. A bar that is down stays down.
 TEST_F(Reload, AnotherSkinIsWornAsAStartWouldWearIt)
 {
-    const QByteArray skins[] = {
-        "/no/such/skin\r\n",
-        skin("wide", Qt::red, "Wide\r\nfalse\r\n20\r\n60\r\n9\r\n255\r\nDejaVu Sans\r\n", 255)
-                .toUtf8() + "\r\n",
-        skin("narrow", Qt::blue, "Narrow\r\ntrue\r\n5\r\n40\r\n7\r\n65280\r\nDejaVu Serif\r\n", 65280)
-                .toUtf8() + "\r\n",
-    };
+    const QString wide =
+        skin("wide", Qt::red, "Wide\r\nfalse\r\n20\r\n60\r\n9\r\n255\r\nDejaVu Sans\r\n", 255);
+    const QString narrow = skin(
+        "narrow", Qt::blue, "Narrow\r\ntrue\r\n5\r\n40\r\n7\r\n65280\r\nDejaVu Serif\r\n", 65280);
+    const QByteArray skins[] = {"/no/such/skin\r\n", wide.toUtf8() + "\r\n",
+                                narrow.toUtf8() + "\r\n"};
     file("links.dat", "/tmp\r\n/etc\r\n/usr\r\n");
     for (const QByteArray& from : skins) {
         for (const QByteArray& to : skins) {
@@ -106,7 +105,8 @@ TEST_F(Reload, AnotherSkinIsWornAsAStartWouldWearIt)
 TEST_F(Reload, AFileThatFailsToReadChangesNothing)
 {
     const QString bad = skin("bad", Qt::red, "Bad\r\nfalse\r\n20\r\n", 255);
-    const QString badPicture = skin("picture", Qt::red, "P\r\ntrue\r\n11\r\n60\r\n7\r\n0\r\nA\r\n", 255);
+    const QString badPicture =
+        skin("picture", Qt::red, "P\r\ntrue\r\n11\r\n60\r\n7\r\n0\r\nA\r\n", 255);
     testsupport::writeFile(badPicture + QStringLiteral("/main.png"), "no picture");
     const struct {
         const char* file;
