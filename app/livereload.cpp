@@ -25,6 +25,7 @@ using namespace std::chrono_literals;
 // a writer that keeps on writing cannot hold the bar back.
 constexpr auto kQuiet = 150ms;
 constexpr auto kLatest = 500ms;
+constexpr auto kLongestPress = 60s;
 
 QString dataFile(const QString& dataDir, const char* name)
 {
@@ -58,6 +59,7 @@ void LiveReload::start()
     connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, this, [this] { noteChange(); });
     if (QFileInfo(m_folder).isDir())
         m_watcher->addPath(m_folder);
+    m_burst.start();
     takeUp();
 }
 
@@ -66,15 +68,17 @@ void LiveReload::noteChange()
     if (!m_settle.isActive())
         m_burst.start();
     const auto waited = std::chrono::milliseconds(m_burst.elapsed());
-    m_settle.start(std::clamp(kLatest - waited, 0ms, std::chrono::milliseconds(kQuiet)));
+    m_settle.start(std::clamp(kLatest - waited, 0ms, kQuiet));
 }
 
 void LiveReload::takeUp()
 {
     // An open menu acts on the tiles it was opened on, and a button held down on a tile (a
     // click or a drag under way) is on that tile: they stay until the menu closes or the
-    // button is let go.
-    if (QApplication::activePopupWidget() || QGuiApplication::mouseButtons() != Qt::NoButton) {
+    // button is let go (or seems held for longer than any click or drag takes).
+    const bool buttonHeld = QGuiApplication::mouseButtons() != Qt::NoButton &&
+                            std::chrono::milliseconds(m_burst.elapsed()) < kLongestPress;
+    if (QApplication::activePopupWidget() || buttonHeld) {
         m_settle.start(kQuiet);
         return;
     }
@@ -106,9 +110,9 @@ void LiveReload::followReplacedFiles()
             continue;
         if (watched)
             m_watcher->removePath(file.path);
-        const bool now = file.state.exists && m_watcher->addPath(file.path);
-        file.watchedInode = now ? file.state.inode : 0;
-        watchedAnew = watchedAnew || now;
+        const bool watchedNow = file.state.exists && m_watcher->addPath(file.path);
+        file.watchedInode = watchedNow ? file.state.inode : 0;
+        watchedAnew = watchedAnew || watchedNow;
     }
     // What was written before the new watch took is looked at once more.
     if (watchedAnew)
