@@ -64,8 +64,10 @@ class LiveReload(SessionTest):
         self.x.launch()
         return self.x.wait_panel(lambda p: p["y"] == -55)
 
-    def width_becomes(self, width):
-        return self.x.wait_panel(lambda p: p["width"] == width, TAKEN_UP)
+    def width_becomes(self, width, top=-55):
+        """The bar as it ends up (it passes other places on the way), once it is this wide."""
+        return self.x.wait_panel(lambda p: (p["width"], p["x"], p["y"]) == (width, (1280 - width) // 2, top),
+                                 TAKEN_UP)
 
     def test_links_written_by_hand_and_by_editors_change_the_bar(self):
         self.start_bar(links(1))
@@ -76,9 +78,8 @@ class LiveReload(SessionTest):
         for label, write, count in cases:
             with self.subTest(label):
                 write(self.x, "links.dat", links(count))
-                panel = self.width_becomes(BAR + count * STEP)
-                self.assertTrue(panel, "the bar did not take up links.dat %s: %s" % (label, self.x.panel()))
-                self.assertEqual((panel["x"], panel["y"]), ((1280 - panel["width"]) // 2, -55))
+                self.assertTrue(self.width_becomes(BAR + count * STEP),
+                                "the bar did not take up links.dat %s: %s" % (label, self.x.panel()))
         self.assertEqual(self.x.error_lines(), [])
 
     def test_a_bar_that_is_down_stays_down(self):
@@ -86,9 +87,8 @@ class LiveReload(SessionTest):
         self.x.reveal()
         self.x.move_pointer(640, 600)
         in_place(self.x, "links.dat", links(2))
-        panel = self.width_becomes(BAR + 2 * STEP)
-        self.assertTrue(panel, "links.dat was not taken up")
-        self.assertEqual((panel["x"], panel["y"]), ((1280 - panel["width"]) // 2, 0))
+        self.assertTrue(self.width_becomes(BAR + 2 * STEP, top=0),
+                        "links.dat was not taken up, or the bar went up: %s" % self.x.panel())
 
     def test_options_are_applied_as_a_start_applies_them(self):
         self.start_bar(options=b"255 30000 200")
@@ -151,9 +151,8 @@ class LiveReload(SessionTest):
 
         # A folder that is no complete skin: the bar's own design and layout again.
         in_place(self.x, "skin.dat", b"/no/such/skin\r\n")
-        panel = self.width_becomes(BAR + 2 * STEP)
-        self.assertTrue(panel, "the default tile step was not taken up")
-        self.assertEqual(panel["y"], 0, "a bar that is down stays down")
+        panel = self.width_becomes(BAR + 2 * STEP, top=0)
+        self.assertTrue(panel, "the default tile step was not taken up, or the bar went up: %s" % self.x.panel())
         seen = self.x.screenshot().pixel(panel["x"] + 20, 30)
         self.assertFalse(all(abs(a - b) <= 3 for a, b in zip(seen, blended)) or seen == ROOT,
                          "the designed left end is not shown: %r" % (seen,))
@@ -216,8 +215,10 @@ class SkinWindowSave(SessionTest):
         self.x.run("xdotool", "mousemove", str(window["x"] + 20 + 37), str(window["y"] + 145 + 12),
                    "click", "1")
         self.assertTrue(wait_for(lambda: self.x.read("skin.dat") == (reddish + "\r\n").encode(), 5))
-        panel = self.x.wait_panel(lambda p: p["width"] == BAR + 60, TAKEN_UP)
-        self.assertTrue(panel, "the bar did not take up the saved skin")
+        width = BAR + 60
+        panel = self.x.wait_panel(lambda p: (p["width"], p["x"], p["y"]) == (width, (1280 - width) // 2, 0),
+                                  TAKEN_UP)
+        self.assertTrue(panel, "the bar did not take up the saved skin, or went up: %s" % self.x.panel())
         self.assertTrue(wait_for(lambda: self.x.screenshot().pixel(panel["x"] + 20, 30) == red, 5),
                         "the bar does not show the saved skin's pictures")
         self.assertTrue(next((w for w in self.x.windows() if w["title"] == "Скин"), None),
