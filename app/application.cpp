@@ -1,16 +1,37 @@
 #include "app/application.h"
 
+#include "app/livereload.h"
+#include "app/onebar.h"
 #include "panel/unit1.h"
 #include "platform/rtl/errorreport.h"
 #include "platform/rtl/fileio.h"
 #include "platform/vcl/resources.h"
+#include "store/datadir.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QTimer>
+
+#include <optional>
 
 namespace app {
+
+namespace {
+
+// The data directory the bar will be built for; none when the settings store names none that
+// can be read (start-up reports that itself).
+std::optional<QString> dataDirectory()
+{
+    try {
+        return store::readDataDir();
+    } catch (const platform::Exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 int run(int argc, char* argv[])
 {
@@ -19,6 +40,12 @@ int run(int argc, char* argv[])
     // top edge: run through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+
+    // A second bar for the same data directory ends here, before it reaches the display.
+    const std::optional<QString> dataDir = dataDirectory();
+    OneBar oneBar;
+    if (dataDir && !oneBar.claim(*dataDir))
+        return 0;
 
     QApplication application(argc, argv);
     // The style's few cached pictures are cheaper to draw again than to keep: a filled
@@ -29,12 +56,22 @@ int run(int argc, char* argv[])
 
     // The bar, then (when first needed) the folder chooser, the settings and the skin window.
     panel::TForm1 Form1;
+    oneBar.listen([&Form1] { Form1.FormShow(&Form1); });
+    std::optional<LiveReload> reload;
+    if (dataDir)
+        reload.emplace(Form1, *dataDir);
     platform::guarded([&] { Form1.FormCreate(&Form1); });
 
     Form1.show();
     // The bar itself shows no icon of its own; the dialog windows, made later, take this one.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(platform::designPicture("trellane"))));
-    return QApplication::exec();
+    // Watching the files starts once the event loop runs, off the start-up path.
+    if (reload)
+        QTimer::singleShot(0, &Form1, [&reload] { reload->start(); });
+    const int status = QApplication::exec();
+    // A bar started by this one to take its place waits for this.
+    oneBar.release();
+    return status;
 }
 
 } // namespace app

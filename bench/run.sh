@@ -362,8 +362,8 @@ cycles="${fig[links0.slides]} and ${fig[links51.slides]}"
 steps_summary() {
     local config=$1 files=() i key out=""
     for ((i = 1; i <= runs; i++)); do files+=("$results/$config.steps.$i.txt"); done
-    for key in qapplication resources_and_icon_theme bar_constructor bar_formcreate \
-        show first_paint icons total; do
+    for key in one_bar qapplication resources_and_icon_theme bar_constructor bar_formcreate \
+        show first_paint icons live_reload total; do
         out+="$key $(samples "${key}_ms" "${files[@]}" | median | xargs printf '%.1f'); "
     done
     echo "$out"

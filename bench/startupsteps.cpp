@@ -3,10 +3,13 @@
 // (bench/run.sh prepares them). Prints "key=value" lines in milliseconds since main().
 //
 // The steps must follow app/application.cpp; when that changes, change this with it.
+#include "app/livereload.h"
+#include "app/onebar.h"
 #include "panel/unit1.h"
 #include "platform/rtl/errorreport.h"
 #include "platform/system/fileicons.h"
 #include "platform/vcl/resources.h"
+#include "store/datadir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,6 +44,12 @@ int main(int argc, char* argv[])
         last = now;
     };
 
+    const QString dataDir = store::readDataDir();
+    app::OneBar oneBar;
+    if (!oneBar.claim(dataDir))
+        return 1;
+    step("one_bar");
+
     QApplication application(argc, argv);
     step("qapplication");
     platform::initResources();
@@ -48,6 +57,8 @@ int main(int argc, char* argv[])
     step("resources_and_icon_theme");
 
     panel::TForm1 Form1;
+    oneBar.listen([&Form1] { Form1.FormShow(&Form1); });
+    app::LiveReload reload(Form1, dataDir);
     step("bar_constructor");
     platform::guarded([&] { Form1.FormCreate(&Form1); });
     step("bar_formcreate");
@@ -63,6 +74,9 @@ int main(int argc, char* argv[])
     // The icons of the tiles come in the first turns of the event loop after that.
     QCoreApplication::processEvents();
     step("icons");
+    // Made after start-up, from the event loop's first turn.
+    reload.start();
+    step("live_reload");
     std::printf("total_ms=%.3f\n", last);
     return 0;
 }

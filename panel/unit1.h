@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -112,6 +113,13 @@ public:
     // start-up with these lines in links.dat would.
     void rebuildTiles(const QList<QByteArray>& lines);
 
+    // Live reload. Each takes up what its file now holds where that differs from what the
+    // bar shows, applied as start-up applies it. A file that cannot be read throws before
+    // anything changed, so the bar keeps what it showed; a bar that is down stays down.
+    void reloadOptions();
+    void reloadSkin(); // the colour, pictures and layout of the skin, tiles laid out anew
+    void reloadLinks();
+
     // Reveal and hide.
     void Timer2Timer(QObject* sender);
     void FormShow(QObject* sender);
@@ -204,6 +212,16 @@ private:
     void placeTilesDuringMove(int from, int to);
     void moveTile(int from, int to);
     void reorderTiles(int from, int to);
+    QList<QByteArray> shownLinks() const;
+    void relayTiles(const QList<QByteArray>& lines, const std::function<void()>& restyle = {});
+
+    // The skin that the bar wears in full: its folder, and whether that was a complete skin
+    // (else the bar wears its own design). None while a skin step has failed part way.
+    struct ShownSkin {
+        QString folder;
+        bool complete = false;
+        bool operator==(const ShownSkin&) const = default;
+    };
 
     std::array<std::unique_ptr<QMenu>, 2> m_menus;
     std::unique_ptr<dialogs::TForm2> m_form2;
@@ -230,6 +248,7 @@ private:
     std::optional<QPoint> m_dragOverAt; // of a drag from elsewhere, until it is answered
     int m_wheelRest = 0;                // of a wheel turned by less than a step
     bool m_shiftedByWheel = false;
+    std::optional<ShownSkin> m_shownSkin;
 };
 
 } // namespace panel

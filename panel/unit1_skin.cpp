@@ -20,6 +20,7 @@ void TForm1::applySkin()
     const QString skin = store::readActiveSkin(DataDir);
     if (!store::isCompleteSkin(skin)) {
         layoutSettings = LayoutSettings::defaults();
+        m_shownSkin = ShownSkin{skin, false};
         return;
     }
     Image1->loadFromFile(store::skinFilePath(skin, QStringLiteral("left.png")));
@@ -35,6 +36,7 @@ void TForm1::applySkin()
     layoutSettings.CaptionFontColor = layout.captionFontColor();
     layoutSettings.CaptionFontName = layout.captionFontName();
     Image11->move(Image11->x(), layoutSettings.IconTop - 9);
+    m_shownSkin = ShownSkin{skin, true};
 }
 
 } // namespace panel

@@ -1,7 +1,9 @@
 """The link commands of the real program: opening, adding and deleting links from its menus."""
 
 import os
+import re
 import stat
+import subprocess
 import time
 import urllib.parse
 
@@ -107,6 +109,14 @@ class LinkCommands(LinkSession):
         restarted = self.x.wait_panel(lambda p: p["width"] == 176 + 2 * STEP, 10)
         self.assertTrue(restarted, "no new bar one tile narrower")
         self.assertNotEqual(old_pid, None)
+        # One bar, the new one, which now has the data directory: another start ends at once.
+        bars = [w for w in self.x.windows() if w["title"] == "Trellane" and w["height"] == 63]
+        self.assertEqual([w["id"] for w in bars], [restarted["id"]])
+        pid = re.search(r"= (\d+)", self.x.run("xprop", "-id", str(restarted["id"]), "_NET_WM_PID"))
+        self.assertNotEqual(int(pid.group(1)), old_pid)
+        again = subprocess.run([os.environ["TRELLANE_BINARY"]], env=self.x.env, capture_output=True, timeout=30)
+        self.assertEqual(again.returncode, 0)
+        self.assertIn(b"(process %s)" % pid.group(1).encode(), again.stderr)
 
     def choose_folder(self, action):
         """Opens the folder chooser from the menu, selects /tmp, then ends it with `action`."""

@@ -114,9 +114,12 @@ class LinkInput(LinkSession):
         os.symlink(os.environ["TRELLANE_BINARY"], os.path.join(self.x.data, "Trellane"))
         a, b, c, new = self.dir_links(b"a", b"b", b"c", b"new")
         panel = self.start_bar(b"".join(p + b"\r\n" for p in (a, b, c)))
-        self.x.write("links.dat", b"".join(p + b"\n" for p in (new, a, b, c)))
         panel = self.x.reveal()
         self.right_click_tile(panel, 1)
+        # The edit comes while the tile's menu is open: the bar takes it up only after the
+        # menu's command, which acts on the tile it was opened on.
+        self.x.write("links.dat", b"".join(p + b"\n" for p in (new, a, b, c)))
+        time.sleep(1.5)
         self.choose_delete()
         self.assertTrue(wait_for(lambda: self.x.program.poll() is not None, 10), "the bar did not restart")
         self.assertEqual(self.x.read("links.dat"), b"".join(p + b"\r\n" for p in (new, a, c)))

@@ -1,0 +1,226 @@
+"""Data files changed on disk while the bar runs: the bar takes them up without a restart, as
+a start would apply them, and reports a file it cannot read once per change."""
+
+import os
+import re
+import struct
+import subprocess
+import time
+import zlib
+
+from test_link_commands import LinkSession
+from xsession import SessionTest, wait_for
+
+
+def png_rgba(width, height, colour):
+    """A PNG picture of one RGBA colour."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    row = b"\x00" + bytes(colour) * width
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
+
+BAR, STEP = 176, 50
+ROOT = (0x3A, 0x6E, 0xA5)  # the desktop
+# The bar takes a change up within a second; the tests allow a busy machine more.
+TAKEN_UP = 5
+# How long a change would take to come through, when a test shows that none comes.
+SETTLED = 2.0
+
+
+def in_place(x, name, content):
+    """Written into the same file, as most programs write."""
+    with open(os.path.join(x.data, name), "r+b") as f:
+        f.truncate(0)
+        f.write(content)
+
+
+def renamed_over(x, name, content):
+    """Written to a new file that is then renamed over the old one, as many editors save."""
+    temporary = os.path.join(x.data, ".%s.swp" % name)
+    with open(temporary, "wb") as f:
+        f.write(content)
+    os.rename(temporary, os.path.join(x.data, name))
+
+
+def moved_aside(x, name, content):
+    """The old file renamed to a backup, a new one written, the backup removed (vim's way)."""
+    path = os.path.join(x.data, name)
+    os.rename(path, path + "~")
+    with open(path, "wb") as f:
+        f.write(content)
+    os.remove(path + "~")
+
+
+def links(n):
+    return b"".join(b"/tmp\r\n" for _ in range(n))
+
+
+class LiveReload(SessionTest):
+
+    def start_bar(self, links=b"", options=b"255 30000 200", skin=None):
+        skin = skin or self.x.make_skin()
+        self.x.standard_files(links=links, options=options, skin=skin.encode() + b"\r\n")
+        self.x.launch()
+        return self.x.wait_panel(lambda p: p["y"] == -55)
+
+    def width_becomes(self, width, top=-55):
+        """The bar as it ends up (it passes other places on the way), once it is this wide."""
+        return self.x.wait_panel(lambda p: (p["width"], p["x"], p["y"]) == (width, (1280 - width) // 2, top),
+                                 TAKEN_UP)
+
+    def test_links_written_by_hand_and_by_editors_change_the_bar(self):
+        self.start_bar(links(1))
+        # After a rename the file is another one: a write in place must still be seen.
+        cases = [("in place", in_place, 3), ("renamed over", renamed_over, 2),
+                 ("in place after a rename", in_place, 4), ("moved aside", moved_aside, 1),
+                 ("in place after moving aside", in_place, 2), ("emptied", in_place, 0)]
+        for label, write, count in cases:
+            with self.subTest(label):
+                write(self.x, "links.dat", links(count))
+                self.assertTrue(self.width_becomes(BAR + count * STEP),
+                                "the bar did not take up links.dat %s: %s" % (label, self.x.panel()))
+        self.assertEqual(self.x.error_lines(), [])
+
+    def test_a_bar_that_is_down_stays_down(self):
+        self.start_bar(links(1))
+        self.x.reveal()
+        self.x.move_pointer(640, 600)
+        in_place(self.x, "links.dat", links(2))
+        self.assertTrue(self.width_becomes(BAR + 2 * STEP, top=0),
+                        "links.dat was not taken up, or the bar went up: %s" % self.x.panel())
+
+    def test_options_are_applied_as_a_start_applies_them(self):
+        self.start_bar(options=b"255 30000 200")
+        renamed_over(self.x, "option.cfg", b"255 1500 200")
+        time.sleep(SETTLED)
+        self.x.reveal()
+        self.x.move_pointer(640, 600)
+        self.assertTrue(self.x.wait_panel(lambda p: p["y"] == -55, 10),
+                        "the bar did not slide up after the new hold time")
+        self.assertEqual(self.x.error_lines(), [])
+
+    def test_a_file_that_fails_to_read_is_reported_once_per_change(self):
+        def unreadable_links(x, change):
+            # In place of the file a folder, made anew for the second change.
+            path = os.path.join(x.data, "links.dat")
+            (os.rmdir if os.path.isdir(path) else os.remove)(path)
+            os.mkdir(path)
+
+        def broken(name, content):
+            # First written in place, then the same bytes renamed over it: a change too.
+            return lambda x, change: (in_place, renamed_over)[change](x, name, content)
+
+        cases = [("option.cfg", broken("option.cfg", b"255 30000 x"), "Invalid numeric input."),
+                 ("skin.dat", broken("skin.dat", b""), "List index out of bounds (0)"),
+                 ("links.dat", unreadable_links, 'Cannot open file "%s". Is a directory.')]
+        for name, change_file, message in cases:
+            with self.subTest(name):
+                self.start_bar(links(2))
+                if "%s" in message:
+                    message = message % os.path.join(self.x.data, name)
+                for change in range(2):
+                    change_file(self.x, change)
+                    self.assertEqual(self.x.dismiss_error_boxes(1), 1, "no error box; stderr: " + self.x.stderr())
+                    # A change to another file brings no new report.
+                    in_place(self.x, "skins.dat", b"/no/skin%d\r\n" % change)
+                    time.sleep(SETTLED)
+                    self.assertEqual(self.x.error_boxes(), [])
+                    self.assertEqual(self.x.error_lines(), ["Trellane: " + message] * (change + 1))
+                    self.assertEqual(self.x.panel()["width"], BAR + 2 * STEP, "the bar keeps what it showed")
+                self.x.stop_program()
+                if os.path.isdir(os.path.join(self.x.data, "links.dat")):
+                    os.rmdir(os.path.join(self.x.data, "links.dat"))
+
+    def test_another_skin_recolours_repictures_and_relays_the_bar(self):
+        grey = self.x.make_skin("grey", colour=(128, 128, 128), key=0x00402010)
+        self.start_bar(links(2), skin=grey)
+        # The new skin's left end is half see-through: it shows the new key colour blended in.
+        red, alpha, key = (200, 40, 40), 128, 0x00102030
+        tinted = self.x.make_skin("tinted", key=key, tile_step=60)
+        self.x.write(os.path.join("tinted", "left.png"), png_rgba(238, 63, red + (alpha,)))
+        renamed_over(self.x, "skin.dat", tinted.encode() + b"\r\n")
+        self.assertTrue(self.width_becomes(BAR + 2 * 60), "the new skin's tile step was not taken up")
+        panel = self.x.reveal(column=20)
+        self.x.move_pointer(640, 600)
+        key_rgb = (key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF)
+        blended = tuple(round(c * alpha / 255 + k * (255 - alpha) / 255) for c, k in zip(red, key_rgb))
+        seen = self.x.screenshot().pixel(panel["x"] + 20, 30)
+        self.assertTrue(all(abs(a - b) <= 3 for a, b in zip(seen, blended)),
+                        "the left end shows %r, not the new picture over the new colour %r" % (seen, blended))
+
+        # A folder that is no complete skin: the bar's own design and layout again.
+        in_place(self.x, "skin.dat", b"/no/such/skin\r\n")
+        panel = self.width_becomes(BAR + 2 * STEP, top=0)
+        self.assertTrue(panel, "the default tile step was not taken up, or the bar went up: %s" % self.x.panel())
+        seen = self.x.screenshot().pixel(panel["x"] + 20, 30)
+        self.assertFalse(all(abs(a - b) <= 3 for a, b in zip(seen, blended)) or seen == ROOT,
+                         "the designed left end is not shown: %r" % (seen,))
+        self.assertEqual(self.x.error_lines(), [])
+
+
+class OwnWrites(LinkSession):
+    """The bar's own writes change what it shows once, not again when it sees the file change."""
+
+    def test_adding_a_link_does_not_rebuild_the_bar_again(self):
+        chosen = self.x.write("notes.txt", "x")
+        panel = self.start_bar(links(2))
+        events = os.path.join(self.x.tmp, "xev.txt")
+        with open(events, "w") as out:
+            xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-id", str(panel["id"]), "-event", "structure"],
+                                   env=self.x.env, stdout=out, stderr=subprocess.DEVNULL)
+        self.addCleanup(xev.wait)
+        self.addCleanup(xev.terminate)
+        panel = self.x.reveal()
+        self.open_switch_menu(panel, 2)
+        self.x.run("xdotool", "key", "Down", "Right", "Return")  # Добавить ▸ Файл
+        self.assertTrue(wait_for(lambda: [w for w in self.x.windows() if w["title"] != "Trellane"], 10),
+                        "the open-file dialog did not appear")
+        time.sleep(0.5)
+        self.x.run("xdotool", "type", "--delay", "20", chosen)
+        self.x.run("xdotool", "key", "Return")
+        self.assertTrue(self.x.wait_panel(lambda p: p["width"] == BAR + 3 * STEP, 10), "the link was not added")
+        time.sleep(SETTLED)
+        with open(events) as f:
+            widths = [int(w) for w in re.findall(r"ConfigureNotify event.*?width (\d+), height 63", f.read(), re.S)]
+        self.assertIn(BAR + 3 * STEP, widths, "xev saw no reconfiguration")
+        # Laying the tiles out anew would first take the bar back to its width without tiles.
+        self.assertEqual(sorted(set(widths)), [BAR + 2 * STEP, BAR + 3 * STEP],
+                         "the bar was rebuilt after its own add")
+        self.assertEqual(self.x.read("links.dat"), links(2) + chosen.encode() + b"\r\n")
+        self.assertEqual(self.x.error_lines(), [])
+
+
+class SkinWindowSave(SessionTest):
+    """"Сохранить" in the skin window makes another skin the active one: the bar wears it at
+    once, while the window is still open."""
+    window_manager = True
+
+    def test_saving_another_skin_gives_the_bar_its_pictures_now(self):
+        red = (200, 40, 40)
+        grey = self.x.make_skin("grey")
+        reddish = self.x.make_skin("red", colour=red, tile_step=60)
+        self.x.standard_files(links=links(1), options=b"255 30000 200", skin=grey.encode() + b"\r\n")
+        self.x.write("skins.dat", (grey + "\r\n" + reddish + "\r\n").encode())
+        self.x.launch()
+        panel = self.x.reveal(column=20)
+        self.x.move_pointer(panel["x"] + 111 + STEP + 15, 25)
+        self.x.click(3)
+        self.x.run("xdotool", "sleep", "0.3", "key", "Down", "Down", "Down", "Return")  # Оформление
+        window = wait_for(lambda: next((w for w in self.x.windows() if w["title"] == "Скин"), None))
+        self.assertTrue(window, "the skin window did not open")
+        # The second row, then "Сохранить".
+        self.x.run("xdotool", "mousemove", str(window["x"] + 20), str(window["y"] + 12 + 13),
+                   "click", "1")
+        self.x.run("xdotool", "mousemove", str(window["x"] + 20 + 37), str(window["y"] + 145 + 12),
+                   "click", "1")
+        self.assertTrue(wait_for(lambda: self.x.read("skin.dat") == (reddish + "\r\n").encode(), 5))
+        width = BAR + 60
+        panel = self.x.wait_panel(lambda p: (p["width"], p["x"], p["y"]) == (width, (1280 - width) // 2, 0),
+                                  TAKEN_UP)
+        self.assertTrue(panel, "the bar did not take up the saved skin, or went up: %s" % self.x.panel())
+        self.assertTrue(wait_for(lambda: self.x.screenshot().pixel(panel["x"] + 20, 30) == red, 5),
+                        "the bar does not show the saved skin's pictures")
+        self.assertTrue(next((w for w in self.x.windows() if w["title"] == "Скин"), None),
+                        "the skin window stays open")
+        self.assertEqual(self.x.error_lines(), [])
