@@ -13,7 +13,7 @@ from xsession import wait_for
 class Appender:
     """Appends "/appended/<n>" lines the way `echo … >> links.dat` does, while switched on."""
 
-    def __init__(self, path, interval=0.008):
+    def __init__(self, path, interval=0.01):
         self.path, self.interval = path, interval
         self.count = 0
         self.on = threading.Event()
@@ -39,6 +39,14 @@ class Appender:
 
 
 class ConcurrentWrites(LinkSession):
+    def settled_tiles(self):
+        """Waits until the bar shows every line of links.dat, the appended ones as tiles of
+        their own, and returns how many tiles that is."""
+        tiles = lambda: len(self.x.read("links.dat").split(b"\r\n")) - 1
+        self.assertTrue(self.x.wait_panel(lambda p: p["width"] == 176 + STEP * tiles(), 10),
+                        "the bar did not take up the lines in links.dat")
+        return tiles()
+
     def test_no_line_is_lost_around_adds_and_deletes(self):
         os.symlink(os.environ["TRELLANE_BINARY"], os.path.join(self.x.data, "Trellane"))
         chosen = [self.x.write("first.txt", "x"), self.x.write("second.txt", "x")]
@@ -47,7 +55,8 @@ class ConcurrentWrites(LinkSession):
         appender = Appender(links)
         self.addCleanup(appender.stop)
 
-        for tiles, path in ((2, chosen[0]), (3, chosen[1])):
+        for path in chosen:
+            tiles = self.settled_tiles()
             panel = self.x.reveal()
             self.open_switch_menu(panel, tiles)
             self.x.run("xdotool", "key", "Down", "Right", "Return")  # Добавить ▸ Файл
@@ -58,17 +67,16 @@ class ConcurrentWrites(LinkSession):
             appender.on.set()
             self.x.run("xdotool", "key", "Return")
             self.assertTrue(wait_for(lambda: path.encode() in self.x.read("links.dat"), 10))
-            time.sleep(0.05)
             appender.on.clear()
 
         # Deleting /etc: the tile's menu, then "Удалить"; the bar starts anew.
+        self.settled_tiles()
         panel = self.x.reveal()
         self.click_tile(panel, 1, button=3)
         self.assertTrue(wait_for(self.x.popups, 5), "no menu opened on the tile")
         appender.on.set()
         self.x.run("xdotool", "key", "Down", "Return")
         self.assertTrue(wait_for(lambda: b"/etc\r\n" not in self.x.read("links.dat"), 10))
-        time.sleep(0.05)
         appender.stop()
 
         lines = self.x.read("links.dat").split(b"\r\n")[:-1]
@@ -77,4 +85,5 @@ class ConcurrentWrites(LinkSession):
         self.assertEqual([line for line in lines if not line.startswith(b"/appended/")],
                          [b"/tmp", chosen[0].encode(), chosen[1].encode()])
         self.assertGreater(appender.count, 0)
+        self.settled_tiles()
         self.assertEqual(self.x.error_lines(), [])
