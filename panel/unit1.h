@@ -249,6 +249,7 @@ private:
     int m_wheelRest = 0;                // of a wheel turned by less than a step
     bool m_shiftedByWheel = false;
     std::optional<ShownSkin> m_shownSkin;
+    bool m_placeHeld = false; // while the tiles are laid out again, the bar stays put
 };
 
 } // namespace panel

@@ -216,6 +216,8 @@ void TForm1::setTop(int top)
 
 void TForm1::placeAt(int left, int top)
 {
+    if (m_placeHeld)
+        return;
     move(platform::screenLayout().toRoot(QPoint(left, top)));
     updateTimerIdling();
 }

@@ -2,14 +2,20 @@
 // bar shows, applied as start-up applies it.
 #include "panel/unit1.h"
 
+#include "panel/geometry.h"
 #include "panel/hourcolor.h"
 #include "panel/skinlook.h"
+#include "platform/system/screen.h"
 #include "platform/vcl/tcolor.h"
 #include "platform/vcl/timage.h"
 #include "platform/vcl/ttimer.h"
 #include "store/linksfile.h"
 #include "store/optionsfile.h"
 #include "store/skinfiles.h"
+
+#include <QScopedValueRollback>
+
+#include <algorithm>
 
 namespace panel {
 
@@ -63,15 +69,18 @@ QList<QByteArray> TForm1::shownLinks() const
 void TForm1::relayTiles(const QList<QByteArray>& lines, const std::function<void()>& restyle)
 {
     const int top = Top();
-    if (restyle) {
-        // The tiles go at the step they were made with, and come back at the new one.
-        rebuildTiles({});
-        restyle();
+    {
+        // Rebuilding would put the bar above the screen and centre it after every tile; it
+        // moves once, when it is done, and a bar that was down stays down.
+        const QScopedValueRollback holdPlace(m_placeHeld, true);
+        if (restyle) {
+            // The tiles go at the step they were made with, and come back at the new one.
+            rebuildTiles({});
+            restyle();
+        }
+        rebuildTiles(lines);
     }
-    rebuildTiles(lines);
-    // Rebuilding puts the bar back above the screen; one that was down stays down.
-    if (top > HiddenTop)
-        setTop(top);
+    placeAt(centeredLeft(platform::screenWidth(), width()), std::max(top, HiddenTop));
 }
 
 } // namespace panel
