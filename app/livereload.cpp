@@ -94,8 +94,11 @@ void LiveReload::takeUp()
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         // A file that is gone says nothing new: the bar keeps what it shows until the file
         // comes back (the commands that need it report its absence as they always did).
-        if (changed[i] && m_files[i].state.exists)
-            platform::guarded([this, i] { (m_form1.*m_files[i].reload)(); });
+        if (changed[i] && m_files[i].state.exists) {
+            const auto reload = m_files[i].reload;
+            panel::TForm1& form1 = m_form1;
+            platform::guarded([&form1, reload] { (form1.*reload)(); });
+        }
     }
 }
 
