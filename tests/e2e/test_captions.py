@@ -20,19 +20,29 @@ HIDDEN_ROWS = 8  # the bar's rows 55..62 while it waits at Top -55
 REFERENCE_COLUMN = 106  # the bar's middle picture, where no control lies
 
 
+def reveal(x):
+    """Slides the bar down as XSession.reveal does, waiting longer: on a busy machine the first
+    slide, which lays out the captions' glyphs, can take several seconds."""
+    panel = x.panel()
+    x.move_pointer(640, 400)
+    x.move_pointer(panel["x"] + 90, 3)
+    shown = x.wait_panel(lambda p: p["y"] == 0, 30)
+    if not shown:
+        raise AssertionError("the bar did not slide down")
+    return shown
+
+
 def differs(a, b, by):
     return max(abs(x - y) for x, y in zip(a, b)) > by
 
 
 class Captions(SessionTest):
     def start(self, skin):
-        folder = os.path.join(self.x.tmp, "links-" + (skin or "builtin"))
-        os.makedirs(folder)
-        # Tile 0 is left empty: the highlight frame glows over its caption.
+        # Paths that do not exist: their tiles show no icon, which the first slide down would
+        # otherwise wait for. Tile 0 is left out of the checks: the highlight frame glows over
+        # its caption.
         names = ["x"] + WORDS + DOTS
-        paths = [os.path.join(folder, name) for name in names]
-        for path in paths:
-            open(path, "w").close()
+        paths = [os.path.join(self.x.tmp, "missing", name) for name in names]
         if skin:
             shutil.copytree(os.path.join(SKINS, skin), os.path.join(self.x.data, skin))
             line = os.path.join(self.x.data, skin).encode() + b"\r\n"
@@ -66,8 +76,9 @@ class Captions(SessionTest):
         panel, step, count = self.start(skin)
         self.left, self.width = panel["x"], panel["width"]
         last = FIRST_CAPTION + count * step
+        faults = []
 
-        self.x.reveal(column=20)
+        reveal(self.x)
         self.x.move_pointer(640, 600)
         shown = self.x.screenshot()
         self.shot("captions-" + (skin or "builtin"))
@@ -81,25 +92,31 @@ class Captions(SessionTest):
             clear = 0
             while following - 1 - clear not in ink:
                 clear += 1
-            self.assertGreaterEqual(clear, 2, "caption %d (%s) runs into the next one"
-                                    % (index, WORDS[index - 1][:10]))
+            if clear < 2:
+                faults.append("caption %d (%s) runs into the next one" % (index, WORDS[index - 1][:10]))
             widths.append(following - clear - min(c for c in ink if c >= start))
         print("%s: ten-letter captions %d to %d pixels wide, tile step %d"
               % (skin or "built-in look", min(widths), max(widths), step))
 
-        # "ё" and "е" side by side: the dots show where the two captions differ, above the
-        # letters, and stand out from the band's highlight line.
+        # "ё" beside "е": above the top of "е", the dots of "ё" stand out from what lies behind
+        # them (the band's highlight line is nearly white).
         dotted = FIRST_CAPTION + (1 + len(WORDS)) * step
-        contrast = max(max(abs(a - b) for a, b in zip(shown.pixel(self.left + dotted + column, row),
-                                                         shown.pixel(self.left + dotted + step + column, row)))
-                       for column in range(step - 2) for row in band)
-        self.assertGreaterEqual(contrast, 40, "the dots of ё vanish")
+        reference = {row: shown.pixel(self.left + REFERENCE_COLUMN, row) for row in band}
+        def contrast(left, row):
+            return max(max(abs(a - b) for a, b in zip(shown.pixel(self.left + left + column, row),
+                                                      reference[row]))
+                       for column in range(step - 2))
+        letters_top = min(row for row in band if contrast(dotted + step, row) > 24)
+        dots = max([contrast(dotted, row) for row in band if row < letters_top] or [0])
+        if dots < 48:
+            faults.append("the dots of ё vanish: they differ from the bar by %d" % dots)
 
         # Back above the screen after the hold time: its strip shows the pictures alone.
-        self.assertTrue(self.x.wait_panel(lambda p: p["y"] == -55), "the bar did not slide up")
-        hidden = self.x.screenshot()
-        self.assertEqual(self.ink_columns_hidden(hidden, FIRST_CAPTION, last), [],
-                         "caption pixels in the strip a hidden bar shows")
+        self.assertTrue(self.x.wait_panel(lambda p: p["y"] == -55, 30), "the bar did not slide up")
+        strip = self.ink_columns_hidden(self.x.screenshot(), FIRST_CAPTION, last)
+        if strip:
+            faults.append("caption pixels in %d columns of the strip a hidden bar shows" % len(strip))
+        self.assertEqual(faults, [])
         self.assertEqual(self.x.error_lines(), [])
 
     def ink_columns_hidden(self, shot, first, last):

@@ -3,6 +3,7 @@ opens takes its title from Qt's own translations."""
 
 import time
 
+from test_captions import reveal
 from xsession import BINARY, SessionTest, wait_for
 
 # The user's locale, and the title that Qt gives the open-file dialog in its language. The
@@ -22,7 +23,7 @@ class StandardDialogs(SessionTest):
             with self.subTest(locale=locale):
                 self.x.standard_files(options=b"255 20000 200")
                 self.x.launch(command=["env"] + locale + [BINARY])
-                panel = self.x.reveal()
+                panel = reveal(self.x)
                 # The switch icon's menu: Добавить ▸ Файл.
                 self.x.move_pointer(panel["x"] + 111 + 15, 25)
                 self.x.click(3)
