@@ -11,7 +11,7 @@ RUN_PACKAGES=(
 )
 # SVG icons: many applications' desktop entries name only a scalable icon (xterm's mini.xterm).
 RUN_PACKAGES+=(libqt6svg6)
-# Stand-ins for the fonts the windows name, measured at the designed sizes (MS Serif: FreeSerif)
+# Stand-ins for the fonts the windows name, measured at the designed sizes (MS Serif: FreeSans)
 RUN_PACKAGES+=(fonts-freefont-ttf)
 # Calibri's metrics (Carlito)
 RUN_PACKAGES+=(fonts-crosextra-carlito)
