@@ -11,6 +11,12 @@ RUN_PACKAGES=(
 )
 # SVG icons: many applications' desktop entries name only a scalable icon (xterm's mini.xterm).
 RUN_PACKAGES+=(libqt6svg6)
+# Stand-ins for the fonts the windows name, measured at the designed sizes (MS Serif: FreeSans)
+RUN_PACKAGES+=(fonts-freefont-ttf)
+# Calibri's metrics (Carlito)
+RUN_PACKAGES+=(fonts-crosextra-carlito)
+# Qt's own words in the user's language: the open-file and folder dialogs
+RUN_PACKAGES+=(qt6-translations-l10n)
 
 # Building and running the tests, on top of the above.
 TEST_PACKAGES=(

@@ -5,6 +5,7 @@
 #include "panel/unit1.h"
 #include "platform/rtl/errorreport.h"
 #include "platform/rtl/fileio.h"
+#include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
 #include "store/datadir.h"
 
@@ -52,6 +53,7 @@ int run(int argc, char* argv[])
     // pixmap cache wakes the program every 30 s to age its entries.
     QPixmapCache::setCacheLimit(0);
     platform::initResources();
+    platform::mapDesignedFonts();
     QApplication::setApplicationName(QStringLiteral("Trellane"));
 
     // The bar, then (when first needed) the folder chooser, the settings and the skin window.

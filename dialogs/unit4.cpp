@@ -5,6 +5,7 @@
 #include "platform/rtl/errors.h"
 #include "platform/vcl/colorkey.h"
 #include "platform/vcl/fonts.h"
+#include "platform/vcl/qttranslations.h"
 #include "platform/vcl/resources.h"
 #include "platform/vcl/tcolor.h"
 #include "platform/vcl/timage.h"
@@ -51,6 +52,7 @@ QImage sampleIcon(qreal devicePixelRatio)
 std::optional<QString> systemFolderDialog(QWidget* owner, const QString& prompt,
                                           const QString& start)
 {
+    platform::useQtTranslations();
     const QString chosen = QFileDialog::getExistingDirectory(
         owner, prompt, start.isEmpty() ? QDir::rootPath() : start, QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
@@ -212,7 +214,7 @@ void TForm4::preview(const QString& folder)
     platform::setFontSize(font, layout.captionFontSize());
     Label1->setFontAndSize(font);
     Label1->setTextColor(platform::colorFromTColor(layout.captionFontColor()));
-    font.setFamily(layout.captionFontName());
+    platform::setFontName(font, layout.captionFontName());
     Label1->setFontAndSize(font);
 
     Label2->setText(layout.skinTitle());

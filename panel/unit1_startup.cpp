@@ -156,7 +156,7 @@ void TForm1::MakeLinkTile(const QByteArray& path)
 
     auto* label = new platform::TLabel(this);
     QFont font = this->font();
-    font.setFamily(layout.CaptionFontName);
+    platform::setFontName(font, layout.CaptionFontName);
     platform::setFontSize(font, layout.CaptionFontSize);
     label->setFontAndSize(font);
     label->setCaption(caption);

@@ -6,6 +6,52 @@
 
 namespace platform {
 
+namespace {
+
+struct StandIn {
+    const char* designed;
+    const char* installed;
+    int stretch; // per cent of the installed font's width
+};
+
+// Chosen by their measures at the sizes the windows use (96 dots per inch):
+// - "MS Serif" at 7 points, the link captions: a small bitmap font whose cell of 9 rows ends
+//   above the rows that a hidden bar shows, with ten lower-case letters in about 40 pixels of
+//   a 50-pixel tile. FreeSans has that cell at 7 points; narrowed to 90 % it sets ten Latin or
+//   Cyrillic letters in 33 to 46 pixels, and the dots of "ё" stand above the band's
+//   highlight line. The outline serifs of that width need 10 or 11 rows.
+// - "MS Sans Serif" at 8 points: Liberation Sans, with Arial's metrics, near the original's
+//   width (DejaVu Sans, fontconfig's choice, is a sixth wider).
+// - "Times New Roman" and "Calibri": the Debian fonts made with their metrics.
+constexpr StandIn kStandIns[] = {
+    {"MS Serif", "FreeSans", 90},
+    {"MS Sans Serif", "Liberation Sans", 100},
+    {"Times New Roman", "Liberation Serif", 100},
+    {"Calibri", "Carlito", 100},
+};
+
+} // namespace
+
+void mapDesignedFonts()
+{
+    for (const StandIn& standIn : kStandIns)
+        QFont::insertSubstitution(QLatin1String(standIn.designed),
+                                  QLatin1String(standIn.installed));
+}
+
+void setFontName(QFont& font, const QString& name)
+{
+    font.setFamily(name);
+    int stretch = QFont::Unstretched;
+    for (const StandIn& standIn : kStandIns) {
+        if (name.compare(QLatin1String(standIn.designed), Qt::CaseInsensitive) == 0)
+            stretch = standIn.stretch;
+    }
+    // Qt narrows outline fonts only: a bitmap font of the designed name, where one is
+    // installed, keeps its own width.
+    font.setStretch(stretch);
+}
+
 void setFontSize(QFont& font, int size)
 {
     if (size > 0) {

@@ -15,6 +15,16 @@ namespace platform {
 // a height in pixels (its magnitude), and 0 is the default size of the application's font.
 void setFontSize(QFont& font, int size);
 
+// The windows name the fonts of their design ("MS Serif", "MS Sans Serif", "Times New Roman",
+// "Calibri"). Where no font of that name is installed, a Debian font of like metrics at the
+// designed sizes stands in: its name is looked up in place of the designed one. Set once at
+// start, before any text is laid out.
+void mapDesignedFonts();
+
+// Names a font by a name of the design or of a skin. A stand-in narrower than its Debian font
+// gets its width here; any other name, an installed font's, is used as it is.
+void setFontName(QFont& font, const QString& name);
+
 inline QFont fontOfHeight(const QString& family, int pixels, bool bold = false)
 {
     QFont font(family);

@@ -1,5 +1,7 @@
 #include "platform/vcl/topendialog.h"
 
+#include "platform/vcl/qttranslations.h"
+
 #include <QFileDialog>
 #include <QPointer>
 
@@ -11,6 +13,7 @@ bool TOpenDialog::Execute()
     // the file name box is a window of its own that grabs the pointer and the keyboard while
     // it shows; a dialog kept between runs leaves it on the screen, still grabbing, when a
     // typed name is confirmed with Return.
+    useQtTranslations();
     QPointer<QFileDialog> dialog = new QFileDialog(m_owner, Qt::Dialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

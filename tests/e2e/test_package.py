@@ -83,7 +83,7 @@ class Contents(unittest.TestCase):
                        "qt6-qpa-plugins", "xdg-utils"):
             self.assertIn(needed, depends)
         recommends = [d.split()[0] for d in fields["Recommends"].split(", ")]
-        for wanted in ("libasound2", "libqt6svg6"):
+        for wanted in ("libasound2", "libqt6svg6", "fonts-freefont-ttf", "qt6-translations-l10n"):
             self.assertIn(wanted, recommends)
         self.assertTrue(fields["Description"].splitlines()[0])
         self.assertGreater(len(fields["Description"].splitlines()), 1, "no long description")

@@ -1,5 +1,6 @@
 #include "platform/vcl/fonts.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,37 @@ TEST(Fonts, SizeFollowsTheClassLibraryRule)
             EXPECT_EQ(font.pixelSize(), c.pixels);
             EXPECT_EQ(font.family(), before.family());
         }
+    }
+}
+
+// The fonts the windows name are drawn with their Debian stand-ins; a name that is installed,
+// as a skin may give, is used as it is and at its own width.
+TEST(Fonts, DesignedNamesGetTheirStandIns)
+{
+    platform::mapDesignedFonts();
+    struct Case {
+        const char* name;
+        const char* drawn;
+        int stretch;
+    };
+    const Case cases[] = {
+        {"MS Serif", "FreeSans", 90},
+        {"ms serif", "FreeSans", 90},
+        {"MS Sans Serif", "Liberation Sans", 100},
+        {"Times New Roman", "Liberation Serif", 100},
+        {"Calibri", "Carlito", 100},
+        {"FreeSerif", "FreeSerif", 100},
+        {"DejaVu Sans", "DejaVu Sans", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setStretch(75);
+        platform::setFontName(font, QString::fromLatin1(c.name));
+        platform::setFontSize(font, 7);
+        EXPECT_EQ(font.family(), QString::fromLatin1(c.name));
+        EXPECT_EQ(font.stretch(), c.stretch);
+        EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.drawn));
     }
 }
 
