@@ -26,7 +26,16 @@ TEST_PACKAGES=(
 )
 
 # Building and running the benchmarks (bench/run.sh), on top of RUN_PACKAGES.
-BENCH_PACKAGES=(libxcb-xtest0-dev)
+BENCH_PACKAGES=(
+    libxcb-xtest0-dev
+    # first paint and the moment drawing stops, seen by the X server
+    libxcb-damage0-dev
+    # the sessions users have: a window manager, a message bus (and dbus-launch, whose
+    # autolaunch a program must not set off)
+    openbox dbus dbus-x11
+    # a dock to compare with (bench/run.sh --peers)
+    plank
+)
 
 # Installs whatever of the given packages is missing (apt-get update first).
 install_packages() {

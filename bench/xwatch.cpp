@@ -14,6 +14,7 @@
 //   --settle S --idle S measure S seconds of idle starting S seconds after exec
 //   --xserver-pid P     also measure this process (the X server) over the idle window
 //   --log FILE          the program's standard output and error
+//   --quiet MS          the program has settled when it has drawn nothing for MS ms (1000)
 //
 // Results go to standard output, one "key=value" a line; a key that repeats gives one
 // sample per line. Times are milliseconds on the monotonic clock. With XWATCH_DEBUG set, a
@@ -25,8 +26,16 @@
 // stretch that began between the last prompt answer and the sending of the late ping, and
 // ended when the late answer came. Qt sends its answer to the root window with the masks
 // StructureNotify and SubstructureRedirect; it reaches us, who select StructureNotify on the
-// root, because no window manager holds the redirect.
+// root, whether or not a window manager holds the redirect.
+//
+// Under a reparenting window manager the window that is mapped on the root and moves is the
+// manager's frame; pings go to the program's own window inside it.
+//
+// Drawing is seen through the DAMAGE extension on every top-level window made after exec:
+// the first damage is the first paint, and the program has settled at its last damage before
+// a quiet stretch (--quiet) in which it draws nothing.
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 #ifdef XWATCH_HAVE_XTEST
 #include <xcb/xtest.h>
@@ -123,6 +132,7 @@ struct Options {
     double idleS = 0;
     int xserverPid = 0;
     std::string log = "/dev/null";
+    double quietMs = 1000;
     std::vector<char*> command;
 };
 
@@ -161,6 +171,8 @@ Options parseOptions(int argc, char* argv[])
             o.idleS = std::atof(value("--idle"));
         else if (a == "--xserver-pid")
             o.xserverPid = std::atoi(value("--xserver-pid"));
+        else if (a == "--quiet")
+            o.quietMs = std::atof(value("--quiet"));
         else if (a == "--log")
             o.log = value("--log");
         else
@@ -286,6 +298,14 @@ public:
             fail("cannot watch the root window");
         m_wmProtocols = atom("WM_PROTOCOLS");
         m_netWmPing = atom("_NET_WM_PING");
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(m_c, &xcb_damage_id);
+        if (damage && damage->present) {
+            m_damageEvent = damage->first_event;
+            xcb_damage_query_version_reply_t* version =
+                xcb_damage_query_version_reply(m_c, xcb_damage_query_version(m_c, 1, 1), nullptr);
+            m_haveDamage = version != nullptr;
+            std::free(version);
+        }
 #ifdef XWATCH_HAVE_XTEST
         const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(m_c, &xcb_test_id);
         m_haveXTest = xtest && xtest->present;
@@ -351,6 +371,17 @@ public:
     void stopStream() { m_streaming = false; }
 
     xcb_window_t bar() const { return m_bar; }
+    // The program's own window: the bar, or the window inside the manager's frame.
+    xcb_window_t client() const
+    {
+        const auto c = m_clientOf.find(m_bar);
+        return c == m_clientOf.end() ? m_bar : c->second;
+    }
+    bool seesDrawing() const { return m_haveDamage; }
+    double firstDamageAt() const { return m_firstDamage; }
+    double lastDamageAt() const { return m_lastDamage; }
+    // From now on, windows made on the root are watched for drawing.
+    void watchDrawing() { m_watchDrawing = m_haveDamage; }
     double mappedAt() const { return m_mappedAt; }
     int barY() const { return m_barY; }
     const std::vector<Configure>& configures() const { return m_configures; }
@@ -375,13 +406,14 @@ private:
         xcb_client_message_event_t ping{};
         ping.response_type = XCB_CLIENT_MESSAGE;
         ping.format = 32;
-        ping.window = m_bar;
+        const xcb_window_t to = client();
+        ping.window = to;
         ping.type = m_wmProtocols;
         ping.data.data32[0] = m_netWmPing;
         ping.data.data32[1] = XCB_CURRENT_TIME;
-        ping.data.data32[2] = m_bar;
+        ping.data.data32[2] = to;
         ping.data.data32[3] = ++m_pingSerial; // comes back untouched in the answer
-        xcb_send_event(m_c, 0, m_bar, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+        xcb_send_event(m_c, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
         xcb_flush(m_c);
         m_pingInFlight = true;
         m_pingSentAt = now;
@@ -389,12 +421,41 @@ private:
 
     void handle(xcb_generic_event_t* event, double now)
     {
-        switch (event->response_type & 0x7f) {
+        const uint8_t type = event->response_type & 0x7f;
+        if (m_haveDamage && type == m_damageEvent + XCB_DAMAGE_NOTIFY) {
+            if (std::getenv("XWATCH_DEBUG")) {
+                auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+                std::fprintf(stderr, "damage %.1f 0x%x %dx%d+%d+%d\n", now, d->drawable, d->area.width,
+                             d->area.height, d->area.x, d->area.y);
+            }
+            if (m_firstDamage < 0)
+                m_firstDamage = now;
+            m_lastDamage = now;
+            return;
+        }
+        switch (type) {
         case XCB_CREATE_NOTIFY: {
             auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event);
             if (e->parent == m_root) {
                 m_heights[e->window] = e->height;
                 m_lastY[e->window] = e->y;
+                if (m_watchDrawing) {
+                    // Each rectangle drawn is reported; nothing needs to be subtracted.
+                    xcb_damage_create(m_c, xcb_generate_id(m_c), e->window,
+                                      XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+                    xcb_flush(m_c);
+                }
+            }
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            auto* e = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
+            // A window manager takes a top-level window into its frame: the frame stands for it.
+            if (e->event == m_root && e->parent != m_root) {
+                const auto h = m_heights.find(e->window);
+                if (h != m_heights.end())
+                    m_clientHeight[e->parent] = h->second;
+                m_clientOf[e->parent] = e->window;
             }
             break;
         }
@@ -416,7 +477,9 @@ private:
             if (e->event != m_root || m_bar || e->override_redirect)
                 break;
             const auto h = m_heights.find(e->window);
-            if (m_o.height == 0 || (h != m_heights.end() && h->second == m_o.height)) {
+            const auto ch = m_clientHeight.find(e->window);
+            if (m_o.height == 0 || (h != m_heights.end() && h->second == m_o.height) ||
+                (ch != m_clientHeight.end() && ch->second == m_o.height)) {
                 m_bar = e->window;
                 m_mappedAt = now;
                 const auto y = m_lastY.find(e->window);
@@ -454,6 +517,13 @@ private:
     xcb_atom_t m_wmProtocols = 0;
     xcb_atom_t m_netWmPing = 0;
     bool m_haveXTest = false;
+    bool m_haveDamage = false;
+    uint8_t m_damageEvent = 0;
+    bool m_watchDrawing = false;
+    double m_firstDamage = -1;
+    double m_lastDamage = -1;
+    std::map<xcb_window_t, xcb_window_t> m_clientOf;  // frame -> the program's window
+    std::map<xcb_window_t, int> m_clientHeight;       // frame -> its window's height
 
     std::map<xcb_window_t, int> m_heights;
     std::map<xcb_window_t, int> m_lastY;
@@ -578,6 +648,7 @@ int main(int argc, char* argv[])
     // elsewhere on the screen.
     w.movePointer(o.rest);
 
+    w.watchDrawing();
     const double execAt = nowMs();
     const pid_t pid = fork();
     if (pid < 0)
@@ -623,6 +694,21 @@ int main(int argc, char* argv[])
     say("window", id);
     const int hiddenY = w.barY();
     say("window_y", hiddenY);
+
+    if (w.seesDrawing()) {
+        // Settled: nothing drawn for the quiet stretch (the pointer stays at rest meanwhile).
+        const double giveUpAt = nowMs() + 15000;
+        w.pumpUntil(giveUpAt, [&] {
+            const double last = std::max(w.lastDamageAt(), w.mappedAt());
+            return w.firstDamageAt() >= 0 && nowMs() - last >= o.quietMs;
+        });
+        if (w.firstDamageAt() >= 0) {
+            say("first_paint_ms", w.firstDamageAt() - execAt);
+            say("settled_ms", std::max(w.lastDamageAt(), w.mappedAt()) - execAt);
+        } else {
+            say("paint_error", "nothing was drawn");
+        }
+    }
 
     if (o.memoryAtS > 0) {
         w.pumpUntil(execAt + o.memoryAtS * 1000);
