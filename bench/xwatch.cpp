@@ -15,6 +15,10 @@
 //   --xserver-pid P     also measure this process (the X server) over the idle window
 //   --log FILE          the program's standard output and error
 //   --quiet MS          the program has settled when it has drawn nothing for MS ms (1000)
+//   --session-pids LIST the session's own processes (X server, window manager, bus), comma
+//                       separated: every other process on this display that is not the
+//                       program is a helper it started (a bus it launched, a service the
+//                       bus started for it), whose memory is reported beside the program's
 //
 // Results go to standard output, one "key=value" a line; a key that repeats gives one
 // sample per line. Times are milliseconds on the monotonic clock. With XWATCH_DEBUG set, a
@@ -31,11 +35,13 @@
 // Under a reparenting window manager the window that is mapped on the root and moves is the
 // manager's frame; pings go to the program's own window inside it.
 //
-// Drawing is seen through the DAMAGE extension on every top-level window made after exec:
-// the first damage is the first paint, and the program has settled at its last damage before
-// a quiet stretch (--quiet) in which it draws nothing.
+// Drawing is seen through the RECORD extension: the X server reports each drawing request
+// (the core drawing requests and MIT-SHM's PutImage) of the clients that connect after the
+// watcher, wherever on or off the screen it draws. The first is the first paint; the program
+// has settled at its last one before a quiet stretch (--quiet) in which it draws nothing.
 
-#include <xcb/damage.h>
+#include <xcb/record.h>
+#include <xcb/xcbext.h> // xcb_poll_for_reply: the recorded requests, as they come
 #include <xcb/xcb.h>
 #ifdef XWATCH_HAVE_XTEST
 #include <xcb/xtest.h>
@@ -133,6 +139,7 @@ struct Options {
     int xserverPid = 0;
     std::string log = "/dev/null";
     double quietMs = 1000;
+    std::vector<int> sessionPids;
     std::vector<char*> command;
 };
 
@@ -173,7 +180,13 @@ Options parseOptions(int argc, char* argv[])
             o.xserverPid = std::atoi(value("--xserver-pid"));
         else if (a == "--quiet")
             o.quietMs = std::atof(value("--quiet"));
-        else if (a == "--log")
+        else if (a == "--session-pids") {
+            std::stringstream list(value("--session-pids"));
+            std::string pid;
+            while (std::getline(list, pid, ','))
+                if (!pid.empty())
+                    o.sessionPids.push_back(std::atoi(pid.c_str()));
+        } else if (a == "--log")
             o.log = value("--log");
         else
             fail("unknown option " + a);
@@ -202,6 +215,35 @@ long fieldKb(const std::string& text, const char* name)
     if (at == std::string::npos)
         return -1;
     return std::strtol(text.c_str() + at + std::strlen(name), nullptr, 10);
+}
+
+// Processes other than `self` whose environment names this display and that are not among
+// `known`: what a program on the display started besides itself.
+std::vector<int> helperProcesses(const std::string& display, const std::vector<int>& known)
+{
+    std::vector<int> helpers;
+    DIR* d = opendir("/proc");
+    if (!d)
+        return helpers;
+    const std::string wanted = "DISPLAY=" + display;
+    while (dirent* e = readdir(d)) {
+        const int pid = std::atoi(e->d_name);
+        if (pid <= 0 || pid == getpid() || std::find(known.begin(), known.end(), pid) != known.end())
+            continue;
+        const std::string env = readFile("/proc/" + std::to_string(pid) + "/environ");
+        for (std::size_t at = 0; at < env.size();) {
+            const std::size_t end = env.find('\0', at);
+            if (env.compare(at, (end == std::string::npos ? env.size() : end) - at, wanted) == 0) {
+                helpers.push_back(pid);
+                break;
+            }
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
+    }
+    closedir(d);
+    return helpers;
 }
 
 struct TaskFigures {
@@ -298,20 +340,17 @@ public:
             fail("cannot watch the root window");
         m_wmProtocols = atom("WM_PROTOCOLS");
         m_netWmPing = atom("_NET_WM_PING");
-        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(m_c, &xcb_damage_id);
-        if (damage && damage->present) {
-            m_damageEvent = damage->first_event;
-            xcb_damage_query_version_reply_t* version =
-                xcb_damage_query_version_reply(m_c, xcb_damage_query_version(m_c, 1, 1), nullptr);
-            m_haveDamage = version != nullptr;
-            std::free(version);
-        }
 #ifdef XWATCH_HAVE_XTEST
         const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(m_c, &xcb_test_id);
         m_haveXTest = xtest && xtest->present;
 #endif
     }
-    ~Watcher() { xcb_disconnect(m_c); }
+    ~Watcher()
+    {
+        if (m_rc)
+            xcb_disconnect(m_rc);
+        xcb_disconnect(m_c);
+    }
 
     void movePointer(Point p)
     {
@@ -337,6 +376,7 @@ public:
                 handle(event, nowMs());
                 std::free(event);
             }
+            readRecorded(nowMs());
             if (xcb_connection_has_error(m_c))
                 fail("the X connection broke");
             if (done && done())
@@ -355,9 +395,10 @@ public:
                 wait = std::min(wait, std::max(0.0, m_nextPing - now));
             // Looks at the child at least every 100 ms.
             wait = std::min(wait, 100.0);
-            pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
+            pollfd fds[2] = {{xcb_get_file_descriptor(m_c), POLLIN, 0},
+                             {m_rc ? xcb_get_file_descriptor(m_rc) : -1, POLLIN, 0}};
             timespec ts{static_cast<time_t>(wait / 1e3), static_cast<long>(std::fmod(wait, 1e3) * 1e6)};
-            ppoll(&fd, 1, &ts, nullptr);
+            ppoll(fds, m_rc ? 2 : 1, &ts, nullptr);
         }
     }
 
@@ -377,11 +418,85 @@ public:
         const auto c = m_clientOf.find(m_bar);
         return c == m_clientOf.end() ? m_bar : c->second;
     }
-    bool seesDrawing() const { return m_haveDamage; }
+    bool seesDrawing() const { return m_rc != nullptr; }
     double firstDamageAt() const { return m_firstDamage; }
     double lastDamageAt() const { return m_lastDamage; }
     // From now on, windows made on the root are watched for drawing.
-    void watchDrawing() { m_watchDrawing = m_haveDamage; }
+    // Before the program connects: its drawing is recorded from its first request on.
+    void watchDrawing()
+    {
+        const xcb_query_extension_reply_t* record = xcb_get_extension_data(m_c, &xcb_record_id);
+        if (!record || !record->present)
+            return;
+        xcb_record_range_t ranges[2]{};
+        ranges[0].core_requests.first = XCB_COPY_AREA; // up to PutImage: every core drawing request
+        ranges[0].core_requests.last = XCB_PUT_IMAGE;
+        int count = 1;
+        static const char shmName[] = "MIT-SHM";
+        xcb_query_extension_reply_t* shm = xcb_query_extension_reply(
+            m_c, xcb_query_extension(m_c, sizeof shmName - 1, shmName), nullptr);
+        if (shm && shm->present) {
+            constexpr uint16_t kShmPutImage = 3;
+            ranges[1].ext_requests.major = {shm->major_opcode, shm->major_opcode};
+            ranges[1].ext_requests.minor = {kShmPutImage, kShmPutImage};
+            count = 2;
+        }
+        std::free(shm);
+        const xcb_record_client_spec_t clients = XCB_RECORD_CS_FUTURE_CLIENTS;
+        const xcb_record_context_t context = xcb_generate_id(m_c);
+        if (xcb_generic_error_t* error = xcb_request_check(
+                m_c, xcb_record_create_context_checked(m_c, context, 0, 1, count, &clients, ranges))) {
+            std::free(error);
+            return;
+        }
+        // The recorded requests come on a connection of their own, which can do nothing else.
+        m_rc = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_rc)) {
+            xcb_disconnect(m_rc);
+            m_rc = nullptr;
+            return;
+        }
+        fcntl(xcb_get_file_descriptor(m_rc), F_SETFD, FD_CLOEXEC);
+        m_recording = xcb_record_enable_context(m_rc, context).sequence;
+        xcb_flush(m_rc);
+        xcb_flush(m_c);
+    }
+
+    void readRecorded(double now)
+    {
+        if (!m_rc)
+            return;
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        while (xcb_poll_for_reply(m_rc, m_recording, &reply, &error)) {
+            std::free(error);
+            error = nullptr;
+            if (!reply)
+                continue;
+            auto* r = static_cast<xcb_record_enable_context_reply_t*>(reply);
+            constexpr uint8_t kFromClient = 1;
+            if (r->category == kFromClient && r->length > 0) {
+                if (m_firstDamage < 0)
+                    m_firstDamage = now;
+                m_lastDamage = now;
+                if (std::getenv("XWATCH_DEBUG")) {
+                    const uint8_t* data = xcb_record_enable_context_data(r);
+                    const int size = xcb_record_enable_context_data_length(r);
+                    std::fprintf(stderr, "drawing %.1f", now);
+                    for (int at = 0; at + 4 <= size;) {
+                        const int length = (data[at + 2] | data[at + 3] << 8) * 4;
+                        std::fprintf(stderr, " %u/%u", data[at], data[at + 1]);
+                        if (length <= 0)
+                            break;
+                        at += length;
+                    }
+                    std::fprintf(stderr, "\n");
+                }
+            }
+            std::free(reply);
+            reply = nullptr;
+        }
+    }
     double mappedAt() const { return m_mappedAt; }
     int barY() const { return m_barY; }
     const std::vector<Configure>& configures() const { return m_configures; }
@@ -421,30 +536,12 @@ private:
 
     void handle(xcb_generic_event_t* event, double now)
     {
-        const uint8_t type = event->response_type & 0x7f;
-        if (m_haveDamage && type == m_damageEvent + XCB_DAMAGE_NOTIFY) {
-            if (std::getenv("XWATCH_DEBUG")) {
-                auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(event);
-                std::fprintf(stderr, "damage %.1f 0x%x %dx%d+%d+%d\n", now, d->drawable, d->area.width,
-                             d->area.height, d->area.x, d->area.y);
-            }
-            if (m_firstDamage < 0)
-                m_firstDamage = now;
-            m_lastDamage = now;
-            return;
-        }
-        switch (type) {
+        switch (event->response_type & 0x7f) {
         case XCB_CREATE_NOTIFY: {
             auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event);
             if (e->parent == m_root) {
                 m_heights[e->window] = e->height;
                 m_lastY[e->window] = e->y;
-                if (m_watchDrawing) {
-                    // Each rectangle drawn is reported; nothing needs to be subtracted.
-                    xcb_damage_create(m_c, xcb_generate_id(m_c), e->window,
-                                      XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-                    xcb_flush(m_c);
-                }
             }
             break;
         }
@@ -517,9 +614,8 @@ private:
     xcb_atom_t m_wmProtocols = 0;
     xcb_atom_t m_netWmPing = 0;
     bool m_haveXTest = false;
-    bool m_haveDamage = false;
-    uint8_t m_damageEvent = 0;
-    bool m_watchDrawing = false;
+    xcb_connection_t* m_rc = nullptr; // the recording connection
+    unsigned int m_recording = 0;      // its enable request, answered again and again
     double m_firstDamage = -1;
     double m_lastDamage = -1;
     std::map<xcb_window_t, xcb_window_t> m_clientOf;  // frame -> the program's window
@@ -718,6 +814,20 @@ int main(int argc, char* argv[])
         // Pages written by this process alone (heap, stacks, its own data): unlike the other
         // two, no other process on the machine changes this figure.
         say("private_dirty_kb", fieldKb(rollup, "\nPrivate_Dirty:"));
+        if (const char* display = std::getenv("DISPLAY")) {
+            std::vector<int> known = o.sessionPids;
+            known.push_back(pid);
+            long helperPss = 0, helperDirty = 0;
+            const std::vector<int> helpers = helperProcesses(display, known);
+            for (const int helper : helpers) {
+                const std::string r = readFile("/proc/" + std::to_string(helper) + "/smaps_rollup");
+                helperPss += std::max(0L, fieldKb(r, "\nPss:"));
+                helperDirty += std::max(0L, fieldKb(r, "\nPrivate_Dirty:"));
+            }
+            say("helpers", static_cast<long>(helpers.size()));
+            say("helpers_pss_kb", helperPss);
+            say("helpers_private_dirty_kb", helperDirty);
+        }
     }
 
     for (int i = 0; i < o.slides; ++i)
