@@ -415,7 +415,7 @@ first_slide_excess() {
     for f in $(start_files "$1"); do
         first=$(sed -n 's/^slide_down_ms=//p' "$f" | head -n 1)
         later=$(sed -n 's/^slide_down_ms=//p' "$f" | tail -n +2 | median)
-        [[ -n $first && $later != nan ]] && awk -v a="$first" -v b="$later" 'BEGIN { print a - b }'
+        if [[ -n $first && $later != nan ]]; then awk -v a="$first" -v b="$later" 'BEGIN { print a - b }'; fi
     done | median
 }
 
