@@ -21,6 +21,8 @@ RUN_PACKAGES+=(qt6-translations-l10n)
 # Building and running the tests, on top of the above.
 TEST_PACKAGES=(
     libgtest-dev python3 openbox xterm dbus
+    # a session without a bus, where libdbus would autolaunch one through dbus-launch
+    dbus-x11
     g++-mingw-w64-x86-64
     clang libclang-rt-14-dev
     # several monitors in the end-to-end tests: Xorg with its dummy driver
@@ -32,7 +34,16 @@ TEST_PACKAGES=(
 )
 
 # Building and running the benchmarks (bench/run.sh), on top of RUN_PACKAGES.
-BENCH_PACKAGES=(libxcb-xtest0-dev)
+BENCH_PACKAGES=(
+    libxcb-xtest0-dev
+    # first paint and the moment drawing stops, seen by the X server
+    libxcb-record0-dev
+    # the sessions users have: a window manager, a message bus (and dbus-launch, whose
+    # autolaunch a program must not set off)
+    openbox dbus dbus-x11
+    # a dock to compare with (bench/run.sh --peers)
+    plank
+)
 
 # Installs whatever of the given packages is missing (apt-get update first).
 install_packages() {

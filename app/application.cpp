@@ -5,10 +5,12 @@
 #include "panel/unit1.h"
 #include "platform/rtl/errorreport.h"
 #include "platform/rtl/fileio.h"
+#include "platform/system/sessionbus.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
 #include "store/datadir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -48,6 +50,8 @@ int run(int argc, char* argv[])
     if (dataDir && !oneBar.claim(*dataDir))
         return 0;
 
+    // Held until Qt has asked for the session bus, the first time a widget changes.
+    platform::NoBusAutolaunch noBusAutolaunch;
     QApplication application(argc, argv);
     // The style's few cached pictures are cheaper to draw again than to keep: a filled
     // pixmap cache wakes the program every 30 s to age its entries.
@@ -65,6 +69,9 @@ int run(int argc, char* argv[])
     platform::guarded([&] { Form1.FormCreate(&Form1); });
 
     Form1.show();
+    // Showing a window asks for the bus if nothing has before; the answer is kept from here on.
+    QAccessible::isActive();
+    noBusAutolaunch.release();
     // The bar itself shows no icon of its own; the dialog windows, made later, take this one.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(platform::designPicture("trellane"))));
     // Watching the files starts once the event loop runs, off the start-up path.

@@ -7,15 +7,19 @@
 #include "app/onebar.h"
 #include "panel/unit1.h"
 #include "platform/rtl/errorreport.h"
+#include "platform/system/sessionbus.h"
 #include "platform/system/fileicons.h"
+#include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
 #include "store/datadir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
 
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -40,7 +44,8 @@ int main(int argc, char* argv[])
     double last = 0;
     auto step = [&](const char* name) {
         const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        std::printf("%s_ms=%.3f\n", name, now - last);
+        // The heap in use after the step: where the program's own memory goes.
+        std::printf("%s_ms=%.3f\n%s_heap_kb=%zu\n", name, now - last, name, mallinfo2().uordblks / 1024);
         last = now;
     };
 
@@ -50,9 +55,11 @@ int main(int argc, char* argv[])
         return 1;
     step("one_bar");
 
+    platform::NoBusAutolaunch noBusAutolaunch;
     QApplication application(argc, argv);
     step("qapplication");
     platform::initResources();
+    platform::mapDesignedFonts();
     QApplication::setApplicationName(QStringLiteral("Trellane"));
     step("resources_and_icon_theme");
 
@@ -67,6 +74,8 @@ int main(int argc, char* argv[])
     FirstPaint paint;
     Form1.installEventFilter(&paint);
     Form1.show();
+    QAccessible::isActive();
+    noBusAutolaunch.release();
     step("show");
     while (!paint.painted && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);

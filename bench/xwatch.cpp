@@ -14,6 +14,11 @@
 //   --settle S --idle S measure S seconds of idle starting S seconds after exec
 //   --xserver-pid P     also measure this process (the X server) over the idle window
 //   --log FILE          the program's standard output and error
+//   --quiet MS          the program has settled when it has drawn nothing for MS ms (1000)
+//   --session-pids LIST the session's own processes (X server, window manager, bus), comma
+//                       separated: every other process on this display that is not the
+//                       program is a helper it started (a bus it launched, a service the
+//                       bus started for it), whose memory is reported beside the program's
 //
 // Results go to standard output, one "key=value" a line; a key that repeats gives one
 // sample per line. Times are milliseconds on the monotonic clock. With XWATCH_DEBUG set, a
@@ -25,8 +30,18 @@
 // stretch that began between the last prompt answer and the sending of the late ping, and
 // ended when the late answer came. Qt sends its answer to the root window with the masks
 // StructureNotify and SubstructureRedirect; it reaches us, who select StructureNotify on the
-// root, because no window manager holds the redirect.
+// root, whether or not a window manager holds the redirect.
+//
+// Under a reparenting window manager the window that is mapped on the root and moves is the
+// manager's frame; pings go to the program's own window inside it.
+//
+// Drawing is seen through the RECORD extension: the X server reports each drawing request
+// (the core drawing requests and MIT-SHM's PutImage) of the clients that connect after the
+// watcher, wherever on or off the screen it draws. The first is the first paint; the program
+// has settled at its last one before a quiet stretch (--quiet) in which it draws nothing.
 
+#include <xcb/record.h>
+#include <xcb/xcbext.h> // xcb_poll_for_reply: the recorded requests, as they come
 #include <xcb/xcb.h>
 #ifdef XWATCH_HAVE_XTEST
 #include <xcb/xtest.h>
@@ -123,6 +138,8 @@ struct Options {
     double idleS = 0;
     int xserverPid = 0;
     std::string log = "/dev/null";
+    double quietMs = 1000;
+    std::vector<int> sessionPids;
     std::vector<char*> command;
 };
 
@@ -161,7 +178,15 @@ Options parseOptions(int argc, char* argv[])
             o.idleS = std::atof(value("--idle"));
         else if (a == "--xserver-pid")
             o.xserverPid = std::atoi(value("--xserver-pid"));
-        else if (a == "--log")
+        else if (a == "--quiet")
+            o.quietMs = std::atof(value("--quiet"));
+        else if (a == "--session-pids") {
+            std::stringstream list(value("--session-pids"));
+            std::string pid;
+            while (std::getline(list, pid, ','))
+                if (!pid.empty())
+                    o.sessionPids.push_back(std::atoi(pid.c_str()));
+        } else if (a == "--log")
             o.log = value("--log");
         else
             fail("unknown option " + a);
@@ -190,6 +215,35 @@ long fieldKb(const std::string& text, const char* name)
     if (at == std::string::npos)
         return -1;
     return std::strtol(text.c_str() + at + std::strlen(name), nullptr, 10);
+}
+
+// Processes other than `self` whose environment names this display and that are not among
+// `known`: what a program on the display started besides itself.
+std::vector<int> helperProcesses(const std::string& display, const std::vector<int>& known)
+{
+    std::vector<int> helpers;
+    DIR* d = opendir("/proc");
+    if (!d)
+        return helpers;
+    const std::string wanted = "DISPLAY=" + display;
+    while (dirent* e = readdir(d)) {
+        const int pid = std::atoi(e->d_name);
+        if (pid <= 0 || pid == getpid() || std::find(known.begin(), known.end(), pid) != known.end())
+            continue;
+        const std::string env = readFile("/proc/" + std::to_string(pid) + "/environ");
+        for (std::size_t at = 0; at < env.size();) {
+            const std::size_t end = env.find('\0', at);
+            if (env.compare(at, (end == std::string::npos ? env.size() : end) - at, wanted) == 0) {
+                helpers.push_back(pid);
+                break;
+            }
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
+    }
+    closedir(d);
+    return helpers;
 }
 
 struct TaskFigures {
@@ -291,7 +345,12 @@ public:
         m_haveXTest = xtest && xtest->present;
 #endif
     }
-    ~Watcher() { xcb_disconnect(m_c); }
+    ~Watcher()
+    {
+        if (m_rc)
+            xcb_disconnect(m_rc);
+        xcb_disconnect(m_c);
+    }
 
     void movePointer(Point p)
     {
@@ -317,6 +376,7 @@ public:
                 handle(event, nowMs());
                 std::free(event);
             }
+            readRecorded(nowMs());
             if (xcb_connection_has_error(m_c))
                 fail("the X connection broke");
             if (done && done())
@@ -335,9 +395,10 @@ public:
                 wait = std::min(wait, std::max(0.0, m_nextPing - now));
             // Looks at the child at least every 100 ms.
             wait = std::min(wait, 100.0);
-            pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
+            pollfd fds[2] = {{xcb_get_file_descriptor(m_c), POLLIN, 0},
+                             {m_rc ? xcb_get_file_descriptor(m_rc) : -1, POLLIN, 0}};
             timespec ts{static_cast<time_t>(wait / 1e3), static_cast<long>(std::fmod(wait, 1e3) * 1e6)};
-            ppoll(&fd, 1, &ts, nullptr);
+            ppoll(fds, m_rc ? 2 : 1, &ts, nullptr);
         }
     }
 
@@ -351,6 +412,91 @@ public:
     void stopStream() { m_streaming = false; }
 
     xcb_window_t bar() const { return m_bar; }
+    // The program's own window: the bar, or the window inside the manager's frame.
+    xcb_window_t client() const
+    {
+        const auto c = m_clientOf.find(m_bar);
+        return c == m_clientOf.end() ? m_bar : c->second;
+    }
+    bool seesDrawing() const { return m_rc != nullptr; }
+    double firstDamageAt() const { return m_firstDamage; }
+    double lastDamageAt() const { return m_lastDamage; }
+    // From now on, windows made on the root are watched for drawing.
+    // Before the program connects: its drawing is recorded from its first request on.
+    void watchDrawing()
+    {
+        const xcb_query_extension_reply_t* record = xcb_get_extension_data(m_c, &xcb_record_id);
+        if (!record || !record->present)
+            return;
+        xcb_record_range_t ranges[2]{};
+        ranges[0].core_requests.first = XCB_COPY_AREA; // up to PutImage: every core drawing request
+        ranges[0].core_requests.last = XCB_PUT_IMAGE;
+        int count = 1;
+        static const char shmName[] = "MIT-SHM";
+        xcb_query_extension_reply_t* shm = xcb_query_extension_reply(
+            m_c, xcb_query_extension(m_c, sizeof shmName - 1, shmName), nullptr);
+        if (shm && shm->present) {
+            constexpr uint16_t kShmPutImage = 3;
+            ranges[1].ext_requests.major = {shm->major_opcode, shm->major_opcode};
+            ranges[1].ext_requests.minor = {kShmPutImage, kShmPutImage};
+            count = 2;
+        }
+        std::free(shm);
+        const xcb_record_client_spec_t clients = XCB_RECORD_CS_FUTURE_CLIENTS;
+        const xcb_record_context_t context = xcb_generate_id(m_c);
+        if (xcb_generic_error_t* error = xcb_request_check(
+                m_c, xcb_record_create_context_checked(m_c, context, 0, 1, count, &clients, ranges))) {
+            std::free(error);
+            return;
+        }
+        // The recorded requests come on a connection of their own, which can do nothing else.
+        m_rc = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_rc)) {
+            xcb_disconnect(m_rc);
+            m_rc = nullptr;
+            return;
+        }
+        fcntl(xcb_get_file_descriptor(m_rc), F_SETFD, FD_CLOEXEC);
+        m_recording = xcb_record_enable_context(m_rc, context).sequence;
+        xcb_flush(m_rc);
+        xcb_flush(m_c);
+    }
+
+    void readRecorded(double now)
+    {
+        if (!m_rc)
+            return;
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        while (xcb_poll_for_reply(m_rc, m_recording, &reply, &error)) {
+            std::free(error);
+            error = nullptr;
+            if (!reply)
+                continue;
+            auto* r = static_cast<xcb_record_enable_context_reply_t*>(reply);
+            constexpr uint8_t kFromClient = 1;
+            if (r->category == kFromClient && r->length > 0) {
+                if (m_firstDamage < 0)
+                    m_firstDamage = now;
+                m_lastDamage = now;
+                if (std::getenv("XWATCH_DEBUG")) {
+                    const uint8_t* data = xcb_record_enable_context_data(r);
+                    const int size = xcb_record_enable_context_data_length(r);
+                    std::fprintf(stderr, "drawing %.1f", now);
+                    for (int at = 0; at + 4 <= size;) {
+                        const int length = (data[at + 2] | data[at + 3] << 8) * 4;
+                        std::fprintf(stderr, " %u/%u", data[at], data[at + 1]);
+                        if (length <= 0)
+                            break;
+                        at += length;
+                    }
+                    std::fprintf(stderr, "\n");
+                }
+            }
+            std::free(reply);
+            reply = nullptr;
+        }
+    }
     double mappedAt() const { return m_mappedAt; }
     int barY() const { return m_barY; }
     const std::vector<Configure>& configures() const { return m_configures; }
@@ -375,13 +521,14 @@ private:
         xcb_client_message_event_t ping{};
         ping.response_type = XCB_CLIENT_MESSAGE;
         ping.format = 32;
-        ping.window = m_bar;
+        const xcb_window_t to = client();
+        ping.window = to;
         ping.type = m_wmProtocols;
         ping.data.data32[0] = m_netWmPing;
         ping.data.data32[1] = XCB_CURRENT_TIME;
-        ping.data.data32[2] = m_bar;
+        ping.data.data32[2] = to;
         ping.data.data32[3] = ++m_pingSerial; // comes back untouched in the answer
-        xcb_send_event(m_c, 0, m_bar, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+        xcb_send_event(m_c, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
         xcb_flush(m_c);
         m_pingInFlight = true;
         m_pingSentAt = now;
@@ -395,6 +542,17 @@ private:
             if (e->parent == m_root) {
                 m_heights[e->window] = e->height;
                 m_lastY[e->window] = e->y;
+            }
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            auto* e = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
+            // A window manager takes a top-level window into its frame: the frame stands for it.
+            if (e->event == m_root && e->parent != m_root) {
+                const auto h = m_heights.find(e->window);
+                if (h != m_heights.end())
+                    m_clientHeight[e->parent] = h->second;
+                m_clientOf[e->parent] = e->window;
             }
             break;
         }
@@ -416,7 +574,9 @@ private:
             if (e->event != m_root || m_bar || e->override_redirect)
                 break;
             const auto h = m_heights.find(e->window);
-            if (m_o.height == 0 || (h != m_heights.end() && h->second == m_o.height)) {
+            const auto ch = m_clientHeight.find(e->window);
+            if (m_o.height == 0 || (h != m_heights.end() && h->second == m_o.height) ||
+                (ch != m_clientHeight.end() && ch->second == m_o.height)) {
                 m_bar = e->window;
                 m_mappedAt = now;
                 const auto y = m_lastY.find(e->window);
@@ -454,6 +614,12 @@ private:
     xcb_atom_t m_wmProtocols = 0;
     xcb_atom_t m_netWmPing = 0;
     bool m_haveXTest = false;
+    xcb_connection_t* m_rc = nullptr; // the recording connection
+    unsigned int m_recording = 0;      // its enable request, answered again and again
+    double m_firstDamage = -1;
+    double m_lastDamage = -1;
+    std::map<xcb_window_t, xcb_window_t> m_clientOf;  // frame -> the program's window
+    std::map<xcb_window_t, int> m_clientHeight;       // frame -> its window's height
 
     std::map<xcb_window_t, int> m_heights;
     std::map<xcb_window_t, int> m_lastY;
@@ -578,6 +744,7 @@ int main(int argc, char* argv[])
     // elsewhere on the screen.
     w.movePointer(o.rest);
 
+    w.watchDrawing();
     const double execAt = nowMs();
     const pid_t pid = fork();
     if (pid < 0)
@@ -624,6 +791,21 @@ int main(int argc, char* argv[])
     const int hiddenY = w.barY();
     say("window_y", hiddenY);
 
+    if (w.seesDrawing()) {
+        // Settled: nothing drawn for the quiet stretch (the pointer stays at rest meanwhile).
+        const double giveUpAt = nowMs() + 15000;
+        w.pumpUntil(giveUpAt, [&] {
+            const double last = std::max(w.lastDamageAt(), w.mappedAt());
+            return w.firstDamageAt() >= 0 && nowMs() - last >= o.quietMs;
+        });
+        if (w.firstDamageAt() >= 0) {
+            say("first_paint_ms", w.firstDamageAt() - execAt);
+            say("settled_ms", std::max(w.lastDamageAt(), w.mappedAt()) - execAt);
+        } else {
+            say("paint_error", "nothing was drawn");
+        }
+    }
+
     if (o.memoryAtS > 0) {
         w.pumpUntil(execAt + o.memoryAtS * 1000);
         const std::string rollup = readFile("/proc/" + std::to_string(pid) + "/smaps_rollup");
@@ -632,6 +814,20 @@ int main(int argc, char* argv[])
         // Pages written by this process alone (heap, stacks, its own data): unlike the other
         // two, no other process on the machine changes this figure.
         say("private_dirty_kb", fieldKb(rollup, "\nPrivate_Dirty:"));
+        if (const char* display = std::getenv("DISPLAY")) {
+            std::vector<int> known = o.sessionPids;
+            known.push_back(pid);
+            long helperPss = 0, helperDirty = 0;
+            const std::vector<int> helpers = helperProcesses(display, known);
+            for (const int helper : helpers) {
+                const std::string r = readFile("/proc/" + std::to_string(helper) + "/smaps_rollup");
+                helperPss += std::max(0L, fieldKb(r, "\nPss:"));
+                helperDirty += std::max(0L, fieldKb(r, "\nPrivate_Dirty:"));
+            }
+            say("helpers", static_cast<long>(helpers.size()));
+            say("helpers_pss_kb", helperPss);
+            say("helpers_private_dirty_kb", helperDirty);
+        }
     }
 
     for (int i = 0; i < o.slides; ++i)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLabel>
+#include <QWidget>
 
 namespace platform {
 
@@ -8,20 +8,37 @@ namespace platform {
 // an opaque one fills its box with its own colour. A label that is not on the screen sizes
 // itself when it is shown: measuring text loads the fonts, which a window that is not yet
 // shown need not wait for.
-class TLabel : public QLabel {
+//
+// The label draws its text itself, as the class library's label does, rather than being a
+// QLabel: a QLabel announces every new text to the accessibility bridge, and the first such
+// announcement connects the program to the session bus before its window is even on the
+// screen. This one announces changes only once it is shown, when the bridge already exists;
+// assistive technology reads its text through its own accessible interface.
+class TLabel : public QWidget {
 public:
     explicit TLabel(QWidget* parent, bool transparent = true);
 
+    QString text() const { return m_text; }
+    void setText(const QString& text);
     void setCaption(const QString& caption);
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment);
     void setFontAndSize(const QFont& font);
     void setTextColor(const QColor& color);
     void setBackgroundColor(const QColor& color);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void fitText();
+    QString m_text;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_fitPending = false;
 };
 
