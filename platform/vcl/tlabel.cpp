@@ -1,11 +1,17 @@
 #include "platform/vcl/tlabel.h"
 
+#include "platform/vcl/keysafe.h"
+
+#include <QPainter>
+#include <QStyle>
+
 namespace platform {
 
-TLabel::TLabel(QWidget* parent, bool transparent) : QLabel(parent)
+TLabel::TLabel(QWidget* parent, bool transparent) : QLabel(parent), m_opaque(!transparent)
 {
     setTextFormat(Qt::PlainText);
-    setAutoFillBackground(!transparent);
+    // The box is filled here, in a colour off the key.
+    setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground, transparent);
     setContentsMargins(0, 0, 0, 0);
     setMargin(0);
@@ -45,11 +51,28 @@ void TLabel::setTextColor(const QColor& color)
     setPalette(p);
 }
 
-void TLabel::setBackgroundColor(const QColor& color)
+void TLabel::setBackgroundColor(const QColor& color, Backing backing)
 {
+    m_backing = backing;
     QPalette p = palette();
     p.setColor(QPalette::Window, color);
     setPalette(p);
+}
+
+void TLabel::paintEvent(QPaintEvent*)
+{
+    const std::optional<QColor> key = windowKey(this);
+    QPainter painter(this);
+    if (m_opaque) {
+        const QColor box = palette().color(QPalette::Window);
+        painter.fillRect(rect(), m_backing == Backing::SeeThrough ? box : awayFromKey(box, key));
+    }
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText,
+                     awayFromKey(colours.color(QPalette::WindowText), key));
+    style()->drawItemText(&painter, contentsRect(),
+                          QStyle::visualAlignment(layoutDirection(), alignment()), colours,
+                          isEnabled(), text(), QPalette::WindowText);
 }
 
 } // namespace platform
