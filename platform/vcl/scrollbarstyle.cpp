@@ -26,13 +26,12 @@ constexpr QRgb kArrow = 0xff3c3c3c;
 void drawArrow(QPainter* painter, const QRect& face, bool horizontal, bool forward,
                const QColor& colour)
 {
-    const int across = std::max(1, std::min(horizontal ? face.height() : face.width(), 9) / 2 - 1);
-    const int along = (across + 1) / 2 + 1;
+    // As many columns as a third of the button is thick, each two pixels longer than the last.
+    const int along = std::clamp(std::min(face.width(), face.height()) / 3, 1, 4);
     const QPoint centre = face.center();
     painter->setPen(colour);
     for (int i = 0; i < along; ++i) {
-        // The tip's row is one pixel long, each row behind it two longer.
-        const int half = across * i / std::max(1, along - 1);
+        const int half = i;
         const int step = forward ? i - along / 2 : along / 2 - i;
         if (horizontal) {
             const int x = centre.x() - step;
