@@ -17,6 +17,20 @@
 
 namespace {
 
+// The uppermost control that covers the point, as a name for a failure message.
+QString controlAt(QWidget* window, QPoint at)
+{
+    const QObjectList children = window->children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        const auto* control = qobject_cast<QWidget*>(*child);
+        if (control && !control->isHidden() && !control->isWindow() &&
+            control->geometry().contains(at))
+            return QString::fromLatin1(control->metaObject()->className()) +
+                   QStringLiteral(" at %1,%2").arg(control->x()).arg(control->y());
+    }
+    return QStringLiteral("the window");
+}
+
 // Rendered once over the key and once over another colour, with the controls still guarding
 // the same key: a pixel in the key colour both times is drawn by a control, and is a hole.
 // `seeThrough` are the captions whose boxes take the window's colour to show the desktop.
@@ -37,17 +51,9 @@ QStringList holesIn(QWidget* window, const QColor& key,
         for (int x = 0; x < overKey.width(); ++x) {
             if (overKey.pixel(x, y) != keyRgb || overOther.pixel(x, y) != keyRgb)
                 continue;
-            QWidget* under = window->childAt(x, y);
             if (holes.size() < 8)
-                holes << QStringLiteral("(%1,%2) in %3")
-                             .arg(x)
-                             .arg(y)
-                             .arg(under ? QString::fromLatin1(under->metaObject()->className()) +
-                                              QLatin1Char(' ') + under->objectName() +
-                                              QStringLiteral(" at ") +
-                                              QString::number(under->x()) + QLatin1Char(',') +
-                                              QString::number(under->y())
-                                        : QStringLiteral("the window"));
+                holes
+                    << QStringLiteral("(%1,%2) in %3").arg(x).arg(y).arg(controlAt(window, {x, y}));
             else
                 return holes << QStringLiteral("...");
         }
@@ -108,10 +114,9 @@ TEST_P(NoHoles, BarShowsNoHoleAtAnyHour)
         for (int level : {0, 100, 255}) {
             form->ProgressCyl2->setPosition(level);
             const QStringList holes = holesIn(form.get(), colours[hour]);
-            EXPECT_TRUE(holes.isEmpty())
-                << "hour " << hour << ", level " << level << ", key "
-                << colours[hour].name().toStdString() << ": "
-                << holes.join(QStringLiteral("; ")).toStdString();
+            EXPECT_TRUE(holes.isEmpty()) << "hour " << hour << ", level " << level << ", key "
+                                         << colours[hour].name().toStdString() << ": "
+                                         << holes.join(QStringLiteral("; ")).toStdString();
         }
     }
 }
@@ -124,8 +129,8 @@ TEST_P(NoHoles, SettingsAndSkinWindowsShowNoHoleAtAnyHour)
     settings.show();
     settle();
     const QList<platform::TLabel*> settingsCaptions = {
-        settings.Label1, settings.Label2, settings.Label3, settings.Label4,
-        settings.Label5, settings.Label6, settings.Label7, settings.Label8,
+        settings.Label1, settings.Label2,  settings.Label3, settings.Label4,
+        settings.Label5, settings.Label6,  settings.Label7, settings.Label8,
         settings.Label9, settings.Label10, settings.Label11};
     const std::vector<QColor> colours = hourColours();
     for (int hour = 0; hour < 24; ++hour) {
