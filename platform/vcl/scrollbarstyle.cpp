@@ -113,13 +113,12 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         const bool pressed = sunken && (slider->activeSubControls & button);
         painter->fillRect(face, colour(pressed ? kButtonPressed : kButton));
         // A line of the frame's grey parts the button from the trough.
-        const QRect parting =
-            horizontal ? (button == SC_ScrollBarSubLine
-                              ? QRect(face.right(), face.top(), 1, face.height())
-                              : QRect(face.left(), face.top(), 1, face.height()))
-                       : (button == SC_ScrollBarSubLine
-                              ? QRect(face.left(), face.bottom(), face.width(), 1)
-                              : QRect(face.left(), face.top(), face.width(), 1));
+        const QRect parting = horizontal ? (button == SC_ScrollBarSubLine
+                                                ? QRect(face.right(), face.top(), 1, face.height())
+                                                : QRect(face.left(), face.top(), 1, face.height()))
+                                         : (button == SC_ScrollBarSubLine
+                                                ? QRect(face.left(), face.bottom(), face.width(), 1)
+                                                : QRect(face.left(), face.top(), face.width(), 1));
         painter->fillRect(parting, colour(kFrame));
         const QRect glyph = button == SC_ScrollBarSubLine
                                 ? face.adjusted(0, 0, horizontal ? -1 : 0, horizontal ? 0 : -1)

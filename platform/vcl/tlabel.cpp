@@ -68,8 +68,7 @@ void TLabel::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), m_backing == Backing::SeeThrough ? box : awayFromKey(box, key));
     }
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText,
-                     awayFromKey(colours.color(QPalette::WindowText), key));
+    colours.setColor(QPalette::WindowText, awayFromKey(colours.color(QPalette::WindowText), key));
     style()->drawItemText(&painter, contentsRect(),
                           QStyle::visualAlignment(layoutDirection(), alignment()), colours,
                           isEnabled(), text(), QPalette::WindowText);
