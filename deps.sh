@@ -32,6 +32,8 @@ TEST_PACKAGES=(
     # desktop entries checked as desktops read them
     desktop-file-utils
 )
+# another hour of the day for the program under test (the colour-key checks at 00, 15 and 20)
+TEST_PACKAGES+=(libfaketime)
 
 # Building and running the benchmarks (bench/run.sh), on top of RUN_PACKAGES.
 BENCH_PACKAGES=(

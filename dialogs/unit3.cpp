@@ -168,7 +168,7 @@ void TForm3::colourCaptions()
     // colour key: the desktop shows between the letters as it does around the picture.
     for (platform::TLabel* caption :
          {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11})
-        caption->setBackgroundColor(Color());
+        caption->setBackgroundColor(Color(), platform::TLabel::Backing::SeeThrough);
 }
 
 void TForm3::FormClose(QObject*)

@@ -1,6 +1,7 @@
 #include "platform/vcl/colorkey.h"
 
 #include "platform/system/windowsystem.h"
+#include "platform/vcl/keysafe.h"
 
 #include <QBitmap>
 #include <QPainter>
@@ -44,6 +45,7 @@ void ColorKeyShape::setKey(const QColor& key)
 {
     m_key = key;
     m_hasKey = true;
+    setWindowKey(&m_window, key); // the controls keep what they draw off the key
     schedule();
 }
 

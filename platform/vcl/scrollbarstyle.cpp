@@ -1,13 +1,49 @@
 #include "platform/vcl/scrollbarstyle.h"
 
+#include "platform/vcl/keysafe.h"
 #include "platform/vcl/scrollthumb.h"
 #include "platform/vcl/tsliders.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QStyleOptionSlider>
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+
+// The slider's own colours: a light trough, a darker thumb, grey buttons with dark arrows.
+constexpr QRgb kFrame = 0xff8a8a8a;
+constexpr QRgb kTrough = 0xffeeeeee;
+constexpr QRgb kThumb = 0xff6e6e6e;
+constexpr QRgb kThumbPressed = 0xff555555;
+constexpr QRgb kButton = 0xffcfcfcf;
+constexpr QRgb kButtonPressed = 0xffb4b4b4;
+constexpr QRgb kArrow = 0xff3c3c3c;
+
+// A small solid triangle in the middle of a button, pointing towards its end of the bar.
+void drawArrow(QPainter* painter, const QRect& face, bool horizontal, bool forward,
+               const QColor& colour)
+{
+    // As many columns as a third of the button is thick, each two pixels longer than the last.
+    const int along = std::clamp(std::min(face.width(), face.height()) / 3, 1, 4);
+    const QPoint centre = face.center();
+    painter->setPen(colour);
+    for (int i = 0; i < along; ++i) {
+        const int half = i;
+        const int step = forward ? i - along / 2 : along / 2 - i;
+        if (horizontal) {
+            const int x = centre.x() - step;
+            painter->drawLine(x, centre.y() - half, x, centre.y() + half);
+        } else {
+            const int y = centre.y() - step;
+            painter->drawLine(centre.x() - half, y, centre.x() + half, y);
+        }
+    }
+}
+
+} // namespace
 
 ScrollBarStyle::ScrollBarStyle() : QProxyStyle(nullptr) {}
 
@@ -58,18 +94,48 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    QStyleOptionSlider own = *slider;
-    own.palette = QGuiApplication::palette();
-    QProxyStyle::drawComplexControl(control, &own, painter, widget);
-    // Styles draw the trough in nearly the thumb's colour; a darker trough sets a small thumb
-    // apart. Its outer edge and the thumb's outline stay as drawn.
-    const bool horizontal = own.orientation == Qt::Horizontal;
-    const QRect before = subControlRect(control, &own, SC_ScrollBarSubPage, widget);
-    const QRect after = subControlRect(control, &own, SC_ScrollBarAddPage, widget);
-    const QBrush trough = own.palette.mid();
-    painter->fillRect(horizontal ? before.adjusted(0, 1, -1, 0) : before.adjusted(1, 0, 0, -1),
-                      trough);
-    painter->fillRect(after.adjusted(1, 1, 0, 0), trough);
+    // Flat, in colours of its own: neither the window's palette nor its colour key reaches it.
+    const std::optional<QColor> key = widget ? windowKey(widget) : std::nullopt;
+    const auto colour = [&key](QRgb rgb) { return awayFromKey(QColor::fromRgb(rgb), key); };
+    const bool horizontal = slider->orientation == Qt::Horizontal;
+    const bool sunken = slider->state & State_Sunken;
+    const QRect inside = slider->rect.adjusted(1, 1, -1, -1);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(Qt::NoPen);
+    painter->fillRect(inside, colour(kTrough));
+
+    for (const SubControl button : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+        const QRect face = subControlRect(control, slider, button, widget) & inside;
+        if (face.isEmpty())
+            continue;
+        const bool pressed = sunken && (slider->activeSubControls & button);
+        painter->fillRect(face, colour(pressed ? kButtonPressed : kButton));
+        // A line of the frame's grey parts the button from the trough.
+        const QRect parting = horizontal ? (button == SC_ScrollBarSubLine
+                                                ? QRect(face.right(), face.top(), 1, face.height())
+                                                : QRect(face.left(), face.top(), 1, face.height()))
+                                         : (button == SC_ScrollBarSubLine
+                                                ? QRect(face.left(), face.bottom(), face.width(), 1)
+                                                : QRect(face.left(), face.top(), face.width(), 1));
+        painter->fillRect(parting, colour(kFrame));
+        const QRect glyph = button == SC_ScrollBarSubLine
+                                ? face.adjusted(0, 0, horizontal ? -1 : 0, horizontal ? 0 : -1)
+                                : face.adjusted(horizontal ? 1 : 0, horizontal ? 0 : 1, 0, 0);
+        drawArrow(painter, glyph, horizontal, button == SC_ScrollBarAddLine, colour(kArrow));
+    }
+
+    const QRect thumb = subControlRect(control, slider, SC_ScrollBarSlider, widget) & inside;
+    if (!thumb.isEmpty())
+        painter->fillRect(thumb, colour(sunken && (slider->activeSubControls & SC_ScrollBarSlider)
+                                            ? kThumbPressed
+                                            : kThumb));
+
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(colour(kFrame));
+    painter->drawRect(slider->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
 
 } // namespace platform

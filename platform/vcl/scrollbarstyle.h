@@ -4,10 +4,10 @@
 
 namespace platform {
 
-// Lays out a TScrollBar as the designed platform does, over whatever style draws it: the
-// thumb sized from the page size (see scrollthumb.h), a click in the trough always a page
-// step, and the colours of the application rather than those of the window the bar lies on,
-// so that thumb and trough stay apart whatever colour that window takes.
+// Lays out a TScrollBar as the designed platform does: the thumb sized from the page size (see
+// scrollthumb.h), a click in the trough always a page step. It draws the bar itself, flat and
+// in colours of its own rather than those of the window it lies on, which takes the hour's
+// colour: a light trough, a darker thumb, grey arrow buttons and a grey frame.
 class ScrollBarStyle final : public QProxyStyle {
 public:
     ScrollBarStyle();

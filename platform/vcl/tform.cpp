@@ -1,6 +1,7 @@
 #include "platform/vcl/tform.h"
 
 #include "platform/rtl/errorreport.h"
+#include "platform/vcl/keysafe.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -15,7 +16,8 @@ constexpr int kFrameTop = 30;
 } // namespace
 
 TForm::TForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_color(palette().color(QPalette::Window))
+    : QWidget(parent, Qt::Window), m_color(palette().color(QPalette::Window)),
+      m_designPalette(palette())
 {
 }
 
@@ -29,15 +31,25 @@ void TForm::setColor(const QColor& color)
 void TForm::setTransparentColorValue(const QColor& key)
 {
     m_shape.setKey(key);
+    // The controls draw from the palette: none of its colours may be the key.
+    QPalette away = m_designPalette;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            if (r != QPalette::NoRole)
+                away.setColor(g, r, awayFromKey(away.color(g, r), key));
+        }
+    }
+    setPalette(away);
 }
 
 void TForm::useDialogTextColours()
 {
     static const QColor slate(0x1d, 0x22, 0x2b);
-    QPalette p = palette();
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(role, slate);
-    setPalette(p);
+        m_designPalette.setColor(role, slate);
+    setPalette(m_designPalette);
 }
 
 void TForm::paintEvent(QPaintEvent*)

@@ -28,7 +28,8 @@ public:
     // the controls would inherit and draw their outlines from.
     QColor Color() const { return m_color; }
     void setColor(const QColor& color);
-    // Pixels of exactly this colour are see-through, for drawing and for the pointer alike.
+    // Pixels of exactly this colour are see-through, for drawing and for the pointer alike;
+    // the controls' colours are kept one step off it.
     QColor TransparentColorValue() const { return m_shape.key(); }
     void setTransparentColorValue(const QColor& key);
 
@@ -53,6 +54,7 @@ protected:
 private:
     QPointer<QEventLoop> m_loop;
     QColor m_color;
+    QPalette m_designPalette; // as the window was designed, before it was kept off its key
     ColorKeyShape m_shape{*this};
 };
 

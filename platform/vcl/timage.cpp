@@ -1,5 +1,6 @@
 #include "platform/vcl/timage.h"
 
+#include "platform/vcl/keysafe.h"
 #include "platform/vcl/picture.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ void TImage::paintEvent(QPaintEvent* event)
 {
     if (m_picture.isNull())
         return;
+    const QImage& picture = m_keySafe.get(m_picture, windowKey(this));
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_stretch);
     if (m_stretch) {
@@ -75,14 +77,14 @@ void TImage::paintEvent(QPaintEvent* event)
             if (!event->rect().intersects(part))
                 continue;
             painter.setClipRect(part);
-            painter.drawImage(rect(), m_picture);
+            painter.drawImage(rect(), picture);
         }
     } else if (m_center) {
-        const QSize size = m_picture.deviceIndependentSize().toSize();
+        const QSize size = picture.deviceIndependentSize().toSize();
         painter.drawImage(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2),
-                          m_picture);
+                          picture);
     } else {
-        painter.drawImage(QPoint(0, 0), m_picture);
+        painter.drawImage(QPoint(0, 0), picture);
     }
 }
 

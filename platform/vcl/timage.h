@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/changehandler.h"
+#include "platform/vcl/keysafe.h"
 
 #include <QImage>
 #include <QMenu>
@@ -59,6 +60,7 @@ protected:
 
 private:
     QImage m_picture;
+    KeySafePicture m_keySafe; // the picture as drawn: no pixel of the window's colour key
     QString m_hint;
     bool m_stretch = false;
     bool m_center = false;

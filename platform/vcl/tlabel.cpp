@@ -1,5 +1,7 @@
 #include "platform/vcl/tlabel.h"
 
+#include "platform/vcl/keysafe.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -31,13 +33,13 @@ QAccessibleInterface* accessibleLabel(const QString&, QObject* object)
 
 } // namespace
 
-TLabel::TLabel(QWidget* parent, bool transparent) : QWidget(parent)
+TLabel::TLabel(QWidget* parent, bool transparent) : QWidget(parent), m_opaque(!transparent)
 {
     static const bool registered = (QAccessible::installFactory(accessibleLabel), true);
     Q_UNUSED(registered);
-    setAutoFillBackground(!transparent);
+    // The box is filled here, in a colour off the key.
+    setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground, transparent);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void TLabel::setText(const QString& text)
@@ -99,13 +101,6 @@ void TLabel::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void TLabel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    style()->drawItemText(&painter, contentsRect(), int(QStyle::visualAlignment(layoutDirection(), m_alignment)) | kTextFlags,
-                          palette(), isEnabled(), m_text, foregroundRole());
-}
-
 void TLabel::setTextColor(const QColor& color)
 {
     QPalette p = palette();
@@ -113,11 +108,27 @@ void TLabel::setTextColor(const QColor& color)
     setPalette(p);
 }
 
-void TLabel::setBackgroundColor(const QColor& color)
+void TLabel::setBackgroundColor(const QColor& color, Backing backing)
 {
+    m_backing = backing;
     QPalette p = palette();
     p.setColor(QPalette::Window, color);
     setPalette(p);
+}
+
+void TLabel::paintEvent(QPaintEvent*)
+{
+    const std::optional<QColor> key = windowKey(this);
+    QPainter painter(this);
+    if (m_opaque) {
+        const QColor box = palette().color(QPalette::Window);
+        painter.fillRect(rect(), m_backing == Backing::SeeThrough ? box : awayFromKey(box, key));
+    }
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, awayFromKey(colours.color(QPalette::WindowText), key));
+    style()->drawItemText(&painter, contentsRect(),
+                          int(QStyle::visualAlignment(layoutDirection(), m_alignment)) | kTextFlags,
+                          colours, isEnabled(), m_text, QPalette::WindowText);
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/vcl/tprogresscyl.h"
 
+#include "platform/vcl/keysafe.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -123,10 +125,26 @@ void TProgressCyl::setCylinderEffect(CylinderEffect effect)
 
 void TProgressCyl::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    const QRect outer = rect();
-    if (outer.width() < 4 || outer.height() < 4)
+    if (width() < 4 || height() < 4)
         return;
+    // Drawn aside first: its black border and the shades of its tubes must not take the
+    // window's colour key, and the few hundred pixels are soon gone through.
+    const qreal ratio = devicePixelRatioF();
+    QImage drawn(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        paintCylinder(painter);
+    }
+    if (const std::optional<QColor> key = windowKey(this))
+        drawn = awayFromKey(drawn, *key);
+    QPainter(this).drawImage(QPoint(0, 0), drawn);
+}
+
+void TProgressCyl::paintCylinder(QPainter& painter) const
+{
+    const QRect outer = rect();
 
     painter.setPen(bevelShadow);
     painter.drawLine(outer.topLeft(), outer.topRight());

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace platform {
 
 // The cylinder-shaded level display: a bar lit like a glossy tube, filled from the minimum end
@@ -34,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintCylinder(QPainter& painter) const;
+
     int m_minimum = 0;
     int m_maximum = 100;
     int m_position = 0;

@@ -6,7 +6,12 @@ import time
 from xsession import SessionTest, wait_for
 
 SLIDER = (30, 12, 71, 11)  # left, top, width, height on the bar
-LIGHT = 0xE0  # the thumb and the arrow buttons are lighter than this, the trough darker
+# The slider's own flat colours, by brightness: the trough is at least LIGHT, the arrow buttons
+# at least BUTTON, the frame and the lines that part the buttons from the trough darker, and
+# the thumb darker than DARK.
+LIGHT = 0xE0
+BUTTON = 0xB0
+DARK = 0x80
 
 
 class VolumeSlider(SessionTest):
@@ -18,29 +23,44 @@ class VolumeSlider(SessionTest):
         self.x.standard_files(options=b"255 60000 200")
         self.x.launch()
         bar = self.x.reveal()
-        self.x.move_pointer(640, 600)  # a hovered thumb is drawn lighter
+        self.x.move_pointer(640, 600)  # nothing of the slider is hovered
         return bar
 
-    def runs(self, bar):
-        """The runs of light columns along the slider's second row: the left arrow button, the
-        thumb and the right arrow button, as (first, last) columns of the slider."""
+    def kinds(self, bar):
+        """What each column of the slider's second row shows: "trough", "button", "thumb" or
+        "line" (the frame and the lines that part the buttons from the trough)."""
         left, top, width, _ = SLIDER
         shot = self.x.screenshot()
-        light = [sum(shot.pixel(bar["x"] + left + column, bar["y"] + top + 1)) // 3 >= LIGHT
-                 for column in range(width)]
+        kinds = []
+        for column in range(width):
+            value = sum(shot.pixel(bar["x"] + left + column, bar["y"] + top + 1)) // 3
+            kinds.append("trough" if value >= LIGHT else "button" if value >= BUTTON
+                         else "line" if value >= DARK else "thumb")
+        return kinds
+
+    @staticmethod
+    def runs(kinds, kind):
+        """The runs of columns of one kind, as (first, last) columns of the slider."""
         runs, start = [], None
-        for column, on in enumerate(light + [False]):
-            if on and start is None:
+        for column, this in enumerate(kinds + [None]):
+            if this == kind and start is None:
                 start = column
-            elif not on and start is not None:
+            elif this != kind and start is not None:
                 runs.append((start, column - 1))
                 start = None
         return runs
 
     def thumb(self, bar):
-        runs = self.runs(bar)
-        self.assertEqual(len(runs), 3, "two arrow buttons and a thumb: %s" % runs)
-        return runs
+        """The left arrow button, the thumb and the right arrow button, as (first, last)
+        columns of the slider; between the buttons lie only the trough and the thumb."""
+        kinds = self.kinds(bar)
+        buttons, thumbs = self.runs(kinds, "button"), self.runs(kinds, "thumb")
+        self.assertEqual(len(buttons), 2, "two arrow buttons: %s" % kinds)
+        self.assertEqual(len(thumbs), 1, "one thumb: %s" % kinds)
+        left_arrow, right_arrow = buttons
+        track = kinds[left_arrow[1] + 2:right_arrow[0] - 1]
+        self.assertEqual(set(track), {"trough", "thumb"}, "a light trough and the thumb: %s" % kinds)
+        return left_arrow, thumbs[0], right_arrow
 
     def at_slider(self, bar, column, row=5):
         return bar["x"] + SLIDER[0] + column, bar["y"] + SLIDER[1] + row
