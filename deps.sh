@@ -11,6 +11,8 @@ RUN_PACKAGES=(
 )
 # SVG icons: many applications' desktop entries name only a scalable icon (xterm's mini.xterm).
 RUN_PACKAGES+=(libqt6svg6)
+# Following a compositing manager that comes and goes (XFixes selection notices).
+RUN_PACKAGES+=(libxcb-xfixes0-dev)
 
 # Building and running the tests, on top of the above.
 TEST_PACKAGES=(
@@ -24,6 +26,9 @@ TEST_PACKAGES=(
     # desktop entries checked as desktops read them
     desktop-file-utils
 )
+# A compositing manager under Xvfb, and another hour of the day for the program under test.
+TEST_PACKAGES+=(picom)
+TEST_PACKAGES+=(libfaketime)
 
 # Building and running the benchmarks (bench/run.sh), on top of RUN_PACKAGES.
 BENCH_PACKAGES=(libxcb-xtest0-dev)
