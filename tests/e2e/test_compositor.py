@@ -157,11 +157,11 @@ class Compositor(SessionTest):
         finally:
             for name in clock:
                 del self.x.env[name]
-        # On a busy machine the bar takes a while to be drawn, and before that a pointer over
-        # its strip finds nothing of it.
+        # The bar takes a while to be drawn on a busy machine, seconds more with the clock set
+        # back, and before that a pointer over its strip finds nothing of it.
         hidden = self.x.panel()
         if not wait_for(lambda: self.x.screenshot().pixel(hidden["x"] + 90, 3) != self.desktop.colour,
-                        30, 0.2):
+                        60, 0.2):
             self.fail("the bar's strip was never drawn")
         bar = self.x.reveal()
         self.assertEqual(bar["width"], 176, "a bar without links")
