@@ -145,10 +145,10 @@ class Compositor(SessionTest):
         self.picom.terminate()
         self.picom.wait(10)
 
-    def start_bar(self, look, hour):
+    def start_bar(self, look, hour, opacity=255):
         skin = os.path.join(RESOURCES, "skins", look) if look else "/no/skin"
         # A long hold time keeps the bar down while it is looked at.
-        self.x.standard_files(options=b"255 600000 400", skin=os.fsencode(skin) + b"\r\n")
+        self.x.standard_files(options=b"%d 600000 400" % opacity, skin=os.fsencode(skin) + b"\r\n")
         clock = dict(LD_PRELOAD=FAKETIME, FAKETIME="@2026-12-17 %02d:30:00" % hour,
                      FAKETIME_DONT_FAKE_MONOTONIC="1")
         self.x.env.update(clock)
@@ -245,6 +245,14 @@ class Compositor(SessionTest):
                          "once a compositor runs, the soft edges blend with the desktop")
         self.stop_compositor()
         self.expect_ends(bar, pixels, tinted, "once it has gone, the drawing is as before")
+
+    def test_opacity_still_applies_to_the_whole_bar(self):
+        self.start_compositor()
+        bar = self.start_bar("Graphite", 20, opacity=128)
+        # The compositor weighs the window's alpha with its opacity, rounding once more.
+        self.expect_ends(bar, end_pixels("Graphite"),
+                         lambda alpha, colour: [over(alpha * 128 // 255, colour, MAGENTA)],
+                         "at opacity 128 the ends are half the desktop")
 
     def test_see_through_pixels_let_clicks_through_under_a_compositor(self):
         self.start_compositor()
