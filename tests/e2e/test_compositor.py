@@ -110,6 +110,11 @@ class Desktop:
         while self.lines.get(timeout=10) != "ok":
             pass
 
+    def close(self):
+        self.process.stdin.close()  # its end of input ends it
+        self.process.wait(10)
+        self.process.stdout.close()
+
     def presses(self, timeout):
         """The presses reported within `timeout` seconds."""
         found = []
@@ -131,6 +136,7 @@ class Compositor(SessionTest):
                 self.skipTest("%s is not installed (deps.sh TEST_PACKAGES)" % needed)
         super().setUp()
         self.desktop = Desktop(self.x)
+        self.addCleanup(self.desktop.close)
         self.desktop.paint(MAGENTA)
         self.picom = None
 
