@@ -17,6 +17,8 @@ RUN_PACKAGES+=(fonts-freefont-ttf)
 RUN_PACKAGES+=(fonts-crosextra-carlito)
 # Qt's own words in the user's language: the open-file and folder dialogs
 RUN_PACKAGES+=(qt6-translations-l10n)
+# Following a compositing manager that comes and goes (XFixes selection notices).
+RUN_PACKAGES+=(libxcb-xfixes0-dev)
 
 # Building and running the tests, on top of the above.
 TEST_PACKAGES=(
@@ -32,7 +34,8 @@ TEST_PACKAGES=(
     # desktop entries checked as desktops read them
     desktop-file-utils
 )
-# another hour of the day for the program under test (the colour-key checks at 00, 15 and 20)
+# A compositing manager under Xvfb, and another hour of the day for the program under test.
+TEST_PACKAGES+=(picom)
 TEST_PACKAGES+=(libfaketime)
 
 # Building and running the benchmarks (bench/run.sh), on top of RUN_PACKAGES.

@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 
@@ -63,7 +64,6 @@ TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
     setAcceptDrops(true);
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
     setFont(platform::fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
-    setAutoFillBackground(true);
     setColor(QColor(192, 192, 192)); // silver until the hourly colour comes
     createMenus();
     createDesign();
@@ -305,6 +305,8 @@ void TForm1::showWaitingCaptions()
 
 void TForm1::paintEvent(QPaintEvent*)
 {
+    QPainter painter(this);
+    m_shape.paintBackground(painter, m_color);
     // Whatever changed on the bar (colour, pictures, tiles, the level, the frame, a switch)
     // is painted; the see-through shape follows after this turn of the event loop.
     m_shape.schedule();

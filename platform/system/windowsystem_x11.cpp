@@ -1,5 +1,7 @@
 #include "platform/system/windowsystem.h"
 
+#include "platform/system/x11connection.h"
+
 #include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
@@ -12,36 +14,15 @@
 
 namespace platform {
 
-namespace {
-
-xcb_connection_t* connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t intern(xcb_connection_t* c, const char* name)
-{
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
-}
-
-} // namespace
-
 void keepOffTaskbar(QWidget* window)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtConnection();
     if (!c)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = intern(c, "_NET_WM_STATE");
-    const std::array<xcb_atom_t, 2> skip = {intern(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                            intern(c, "_NET_WM_STATE_SKIP_PAGER")};
+    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    const std::array<xcb_atom_t, 2> skip = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                            internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
 
     if (window->isVisible()) {
         // A mapped window asks the window manager.
@@ -84,13 +65,13 @@ void keepOffTaskbar(QWidget* window)
 void bringToFront(QWidget* window)
 {
     window->raise();
-    if (xcb_connection_t* c = connection())
+    if (xcb_connection_t* c = qtConnection())
         xcb_flush(c);
 }
 
 bool setDeviceShape(QWidget* window, const QRegion& devicePixels)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtConnection();
     if (!c)
         return false;
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);

@@ -1,5 +1,6 @@
 #include "platform/vcl/colorkey.h"
 
+#include "platform/system/compositor.h"
 #include "platform/system/windowsystem.h"
 #include "platform/vcl/keysafe.h"
 
@@ -41,11 +42,42 @@ void applyColorKey(QWidget* window, const QColor& key)
         window->setMask(shape);
 }
 
+ColorKeyShape::ColorKeyShape(QWidget& window) : m_window(window)
+{
+    if (!CompositorWatch::possible())
+        return;
+    m_window.setAttribute(Qt::WA_TranslucentBackground);
+    m_compositor = std::make_unique<CompositorWatch>();
+    m_compositor->onChanged = [this] { m_window.update(); };
+}
+
+ColorKeyShape::~ColorKeyShape() = default;
+
+bool ColorKeyShape::keyDrawnTransparent()
+{
+    if (!m_compositor || !m_compositor->running())
+        return false;
+    if (const WId id = m_window.internalWinId(); id != m_alphaChecked) {
+        m_alphaChecked = id;
+        m_alphaChannel = hasAlphaChannel(&m_window);
+    }
+    return m_alphaChannel;
+}
+
+void ColorKeyShape::paintBackground(QPainter& painter, const QColor& color)
+{
+    if (m_hasKey && color.rgb() == m_key.rgb() && keyDrawnTransparent())
+        return; // the window system's buffer starts out transparent
+    painter.fillRect(m_window.rect(), color);
+}
+
 void ColorKeyShape::setKey(const QColor& key)
 {
     m_key = key;
     m_hasKey = true;
     setWindowKey(&m_window, key); // the controls keep what they draw off the key
+    if (m_compositor)
+        m_window.update(); // what is drawn transparent changes with the key
     schedule();
 }
 

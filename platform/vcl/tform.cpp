@@ -54,7 +54,8 @@ void TForm::useDialogTextColours()
 
 void TForm::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), m_color);
+    QPainter painter(this);
+    m_shape.paintBackground(painter, m_color);
 }
 
 void TForm::setDesignGeometry(int left, int top, int width, int height)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+namespace platform {
+
+// Qt's own connection to the X server; none where Qt runs on another window system.
+xcb_connection_t* qtConnection();
+
+// XCB_ATOM_NONE when the server gives no answer.
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name);
+
+} // namespace platform
