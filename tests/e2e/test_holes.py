@@ -31,7 +31,10 @@ class NoHoles(SessionTest):
                               + b"\r\n")
         # The clock, not the timers, is set back: the program alone runs at that hour.
         faked = dict(LD_PRELOAD=FAKETIME, FAKETIME="@2026-12-17 %02d:30:00" % hour,
-                     FAKETIME_DONT_FAKE_MONOTONIC="1")
+                     FAKETIME_DONT_FAKE_MONOTONIC="1",
+                     # true file times: a faked clock would have fontconfig rebuild the
+                     # machine's font caches for every program after
+                     NO_FAKE_STAT="1")
         self.x.env.update(faked)
         try:
             self.x.launch()
