@@ -419,8 +419,22 @@ public:
         return c == m_clientOf.end() ? m_bar : c->second;
     }
     bool seesDrawing() const { return m_rc != nullptr; }
-    double firstDamageAt() const { return m_firstDamage; }
-    double lastDamageAt() const { return m_lastDamage; }
+    // The first and the last drawing into the program's own window (not into its pixmaps,
+    // such as the pictures of a shape); -1 when there was none.
+    double firstPaintAt() const
+    {
+        for (const Drawing& d : m_drawings)
+            if (d.drawable == client())
+                return d.at;
+        return -1;
+    }
+    double lastPaintAt() const
+    {
+        for (auto d = m_drawings.rbegin(); d != m_drawings.rend(); ++d)
+            if (d->drawable == client())
+                return d->at;
+        return -1;
+    }
     // From now on, windows made on the root are watched for drawing.
     // Before the program connects: its drawing is recorded from its first request on.
     void watchDrawing()
@@ -445,10 +459,12 @@ public:
         const xcb_record_client_spec_t clients = XCB_RECORD_CS_FUTURE_CLIENTS;
         const xcb_record_context_t context = xcb_generate_id(m_c);
         if (xcb_generic_error_t* error = xcb_request_check(
-                m_c, xcb_record_create_context_checked(m_c, context, 0, 1, count, &clients, ranges))) {
+                m_c, xcb_record_create_context_checked(m_c, context, XCB_RECORD_H_TYPE_FROM_CLIENT_TIME, 1,
+                                                  count, &clients, ranges))) {
             std::free(error);
             return;
         }
+        calibrateServerClock();
         // The recorded requests come on a connection of their own, which can do nothing else.
         m_rc = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(m_rc)) {
@@ -460,6 +476,42 @@ public:
         m_recording = xcb_record_enable_context(m_rc, context).sequence;
         xcb_flush(m_rc);
         xcb_flush(m_c);
+    }
+
+    // The X server stamps events and recorded requests with its own clock (milliseconds):
+    // one property change on the root tells where that clock stands against ours.
+    void calibrateServerClock()
+    {
+        const uint32_t watch = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                               XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &watch);
+        const xcb_atom_t clock = atom("_XWATCH_CLOCK");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_root, clock, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(m_c);
+        const double deadline = nowMs() + 2000;
+        while (nowMs() < deadline && m_serverClockOffset == 0) {
+            xcb_generic_event_t* event = xcb_wait_for_event(m_c);
+            if (!event)
+                break;
+            const double now = nowMs();
+            auto* e = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && e->atom == clock)
+                m_serverClockOffset = now - e->time;
+            else
+                handle(event, now);
+            std::free(event);
+        }
+        const uint32_t normal = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &normal);
+        xcb_delete_property(m_c, m_root, clock);
+        xcb_flush(m_c);
+    }
+
+    // When the server took a request, on our clock; the time the record reached us when the
+    // clock could not be set (records are sent in batches, so that may be late).
+    double serverTimeMs(uint32_t serverTime, double arrived) const
+    {
+        return m_serverClockOffset != 0 ? serverTime + m_serverClockOffset : arrived;
     }
 
     void readRecorded(double now)
@@ -476,21 +528,34 @@ public:
             auto* r = static_cast<xcb_record_enable_context_reply_t*>(reply);
             constexpr uint8_t kFromClient = 1;
             if (r->category == kFromClient && r->length > 0) {
-                if (m_firstDamage < 0)
-                    m_firstDamage = now;
-                m_lastDamage = now;
-                if (std::getenv("XWATCH_DEBUG")) {
-                    const uint8_t* data = xcb_record_enable_context_data(r);
-                    const int size = xcb_record_enable_context_data_length(r);
-                    std::fprintf(stderr, "drawing %.1f", now);
-                    for (int at = 0; at + 4 <= size;) {
-                        const int length = (data[at + 2] | data[at + 3] << 8) * 4;
-                        std::fprintf(stderr, " %u/%u", data[at], data[at + 1]);
-                        if (length <= 0)
-                            break;
-                        at += length;
+                const uint8_t* data = xcb_record_enable_context_data(r);
+                const int size = xcb_record_enable_context_data_length(r);
+                auto word = [&](int at) {
+                    return static_cast<uint32_t>(data[at] | data[at + 1] << 8 | data[at + 2] << 16 |
+                                                 static_cast<uint32_t>(data[at + 3]) << 24);
+                };
+                for (int at = 0; at + 12 <= size;) {
+                    // Each request comes after the server's time of it.
+                    const double atMs = serverTimeMs(word(at), now);
+                    at += 4;
+                    long length = (data[at + 2] | data[at + 3] << 8) * 4L;
+                    int body = at; // where the request's fields start, after a big length
+                    if (length == 0) {
+                        length = word(at + 4) * 4L; // BIG-REQUESTS: the length follows
+                        body = at + 4;
                     }
-                    std::fprintf(stderr, "\n");
+                    if (length <= 0)
+                        break;
+                    // Copies name their destination after the source; the rest draw into
+                    // the drawable that comes first.
+                    const uint8_t opcode = data[at];
+                    const int field = (opcode == XCB_COPY_AREA || opcode == XCB_COPY_PLANE) ? 8 : 4;
+                    if (body + field + 4 <= size)
+                        m_drawings.push_back({atMs, word(body + field)});
+                    if (std::getenv("XWATCH_DEBUG"))
+                        std::fprintf(stderr, "drawing %.1f %u/%u 0x%x\n", atMs, opcode, data[at + 1],
+                                     body + field + 4 <= size ? word(body + field) : 0);
+                    at += static_cast<int>(length);
                 }
             }
             std::free(reply);
@@ -616,8 +681,12 @@ private:
     bool m_haveXTest = false;
     xcb_connection_t* m_rc = nullptr; // the recording connection
     unsigned int m_recording = 0;      // its enable request, answered again and again
-    double m_firstDamage = -1;
-    double m_lastDamage = -1;
+    struct Drawing {
+        double at;
+        uint32_t drawable;
+    };
+    std::vector<Drawing> m_drawings;
+    double m_serverClockOffset = 0;
     std::map<xcb_window_t, xcb_window_t> m_clientOf;  // frame -> the program's window
     std::map<xcb_window_t, int> m_clientHeight;       // frame -> its window's height
 
@@ -795,12 +864,12 @@ int main(int argc, char* argv[])
         // Settled: nothing drawn for the quiet stretch (the pointer stays at rest meanwhile).
         const double giveUpAt = nowMs() + 15000;
         w.pumpUntil(giveUpAt, [&] {
-            const double last = std::max(w.lastDamageAt(), w.mappedAt());
-            return w.firstDamageAt() >= 0 && nowMs() - last >= o.quietMs;
+            const double last = std::max(w.lastPaintAt(), w.mappedAt());
+            return w.firstPaintAt() >= 0 && nowMs() - last >= o.quietMs;
         });
-        if (w.firstDamageAt() >= 0) {
-            say("first_paint_ms", w.firstDamageAt() - execAt);
-            say("settled_ms", std::max(w.lastDamageAt(), w.mappedAt()) - execAt);
+        if (w.firstPaintAt() >= 0) {
+            say("first_paint_ms", w.firstPaintAt() - execAt);
+            say("settled_ms", std::max(w.lastPaintAt(), w.mappedAt()) - execAt);
         } else {
             say("paint_error", "nothing was drawn");
         }
