@@ -57,11 +57,14 @@ class Startup(SessionTest):
         self.x.launch()
         panel = self.x.panel()
         left = panel["x"]
+        # The window is mapped before its first paint: the strip is read once it is drawn.
+        columns = (20, 40, 80, 160, 250)
+        wait_for(lambda: all(self.x.screenshot().pixel(left + c, 2) != ROOT for c in columns), 15)
         shot = self.x.screenshot()
         # The visible strip: rows 0..7 of the screen are the bar's rows 55..62.
         self.assertEqual(shot.pixel(left + 2, 3), ROOT, "the margin left of the bar is see-through")
         self.assertEqual(shot.pixel(left + 100, 7), ROOT, "below the middle picture is see-through")
-        for column in (20, 40, 80, 160, 250):
+        for column in columns:
             self.assertNotEqual(shot.pixel(left + column, 2), ROOT,
                                 "the bar's picture shows at column %d" % column)
         self.assertEqual(shot.pixel(left + panel["width"] - 2, 2), ROOT, "right of the bar's end")
