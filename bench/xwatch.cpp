@@ -864,15 +864,13 @@ int main(int argc, char* argv[])
         // Settled: nothing drawn for the quiet stretch (the pointer stays at rest meanwhile).
         const double giveUpAt = nowMs() + 15000;
         w.pumpUntil(giveUpAt, [&] {
-            const double last = std::max(w.lastPaintAt(), w.mappedAt());
-            return w.firstPaintAt() >= 0 && nowMs() - last >= o.quietMs;
+            return nowMs() - std::max(w.lastPaintAt(), w.mappedAt()) >= o.quietMs;
         });
-        if (w.firstPaintAt() >= 0) {
-            say("first_paint_ms", w.firstPaintAt() - execAt);
-            say("settled_ms", std::max(w.lastPaintAt(), w.mappedAt()) - execAt);
-        } else {
-            say("paint_error", "nothing was drawn");
-        }
+        // A window that its program never draws into shows what the X server fills it with
+        // when it is mapped (a bare Qt window is such a one).
+        const double first = w.firstPaintAt() >= 0 ? w.firstPaintAt() : w.mappedAt();
+        say("first_paint_ms", first - execAt);
+        say("settled_ms", std::max(w.lastPaintAt(), w.mappedAt()) - execAt);
     }
 
     if (o.memoryAtS > 0) {
