@@ -24,9 +24,13 @@ TEST_PACKAGES=(
     # desktop entries checked as desktops read them
     desktop-file-utils
 )
+# The sanitizer run's short soak: the X resources a client holds, a clock set hour by hour.
+TEST_PACKAGES+=(xrestop libfaketime)
 
 # Building and running the benchmarks (bench/run.sh), on top of RUN_PACKAGES.
 BENCH_PACKAGES=(libxcb-xtest0-dev)
+# The endurance run (bench/soak.sh): its driver, window manager, X resources and fake clock.
+BENCH_PACKAGES+=(python3 openbox xterm xrestop libfaketime)
 
 # Installs whatever of the given packages is missing (apt-get update first).
 install_packages() {
