@@ -16,14 +16,15 @@ spread evenly over the run, and measured again:
 - settings: the settings window opened from the menu, one value changed by a key press
   (opacity, hold time or response time by turns, between two values), the window closed;
 - colour steps: the clock that the bar reads (libfaketime) set to the next hour, until the
-  bar's strip on the screen shows another colour; the bar must be built with a short hourly
+  bar's right end shows another colour (its edge pixels, blended over the colour: the rest of
+  the background is the colour key, cut out); the bar must be built with a short hourly
   interval (the CMake option TRELLANE_HOURLY_COLOUR_INTERVAL_MS of bench/soak/Trellane);
 - openings: each window the bar opens, opened and closed without a change: the switch menu,
   a tile's menu, the open-file dialog, the folder chooser, the settings window, the skin
   window and the skin window's folder dialog.
 
 Every step checks that it happened (the bar's place, the lines of links.dat, option.cfg,
-the pixels of the strip, the windows' titles), so the run cannot pass by doing nothing. The
+the pixels of the bar's right end, the windows' titles), so the run cannot pass by doing nothing. The
 bar is closed at the end through its menu's "Закрыть", so a sanitizer build checks for leaks
 at its exit.
 
@@ -50,11 +51,12 @@ TILE_STEP = 50  # the built-in look
 LEFT_OF_TILES = 117
 SWITCH_LEFT = 111
 HIDDEN_TOP = -55
-AWAY = (640, 600)
-STRIP_ROWS = range(3, 8)  # screen rows of the waiting bar below its captions  # below the bar, away from the top edge
+AWAY = (640, 600)  # below the bar, away from the top edge
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 OPEN_FILE, FOLDER_CHOOSER = "Open", "Выберите папку"
 SETTINGS, SKINS, SKIN_FOLDER = "Настройки", "Скин", "Выберите каталог Скина"
+NAMES = {OPEN_FILE: "open_file_dialog", FOLDER_CHOOSER: "folder_chooser", SETTINGS: "settings_window",
+         SKINS: "skin_window", SKIN_FOLDER: "skin_folder_dialog"}
 # The switch icon's menu from the top: Добавить (Файл, Папку), Выключить, Оформление,
 # Настройки, Закрыть.
 MENU_KEYS = {"file": ["Down", "Right", "Return"], "folder": ["Down", "Right", "Down", "Return"],
@@ -78,9 +80,10 @@ class Soak:
         self.done = dict(slides_down=0, slides_up=0, links_added=0, links_removed=0,
                          settings_changes=0, colour_steps=0)
         self.opened = {}
+        self.seconds = {}  # per activity
         self.expected_errors = 0
         self.hour = args.start_hour
-        self.strips = []
+        self.right_ends = []
         self.settings_round = 0
         self.link_rounds = 0
 
@@ -143,10 +146,19 @@ class Soak:
         """Slides the bar down as a hand does: the pointer onto its strip."""
         self.x.move_pointer(AWAY[0], 400)
         self.x.move_pointer(640, 3)
-        return check(self.x.wait_panel(lambda p: p["y"] == 0, 10), "the bar did not slide down")
+        shown = self.x.wait_panel(lambda p: p["y"] == 0, 10)
+        if not shown and os.environ.get("TRELLANE_GRABPROBE"):
+            print("the bar did not slide down; grabs: %s; windows: %s" % (
+                self.x.run(os.environ["TRELLANE_GRABPROBE"]).split(), self.x.windows()), file=sys.stderr)
+        return check(shown, "the bar did not slide down")
 
     def hidden(self, timeout=10):
-        return self.x.wait_panel(lambda p: p["y"] == HIDDEN_TOP, timeout)
+        """Waits for the bar up and centred. A bar that the wheel shifted is centred at the end
+        of its slide up, which blocks the program: a pointer that reaches the strip before
+        then goes unnoticed (the bar stays up until it moves again), so nothing may touch the
+        strip until the slide has ended."""
+        centred = lambda p: p["y"] == HIDDEN_TOP and p["x"] == (self.x.screen_size[0] - p["width"]) // 2
+        return self.x.wait_panel(centred, timeout)
 
     def to_right_end(self):
         """Shifts the bar, wider than the screen, with the wheel until its right end shows
@@ -167,7 +179,7 @@ class Soak:
         self.x.click(3)
         menu = check(wait_for(self.x.popups, 5), "the switch icon's menu did not open")
         check(menu[0]["height"] > 60, "a tile's menu opened instead of the switch icon's")
-        self.count("switch menu")
+        self.count("switch_menu")
         if item:
             self.x.run("xdotool", "key", *MENU_KEYS[item])
         return menu
@@ -181,13 +193,13 @@ class Soak:
         self.x.click(3)
         menu = check(wait_for(self.x.popups, 5), "the tile's menu did not open")
         check(menu[0]["height"] < 60, "the switch icon's menu opened instead of a tile's")
-        self.count("tile menu")
+        self.count("tile_menu")
         return menu
 
     def window(self, title, timeout=10):
         found = wait_for(lambda: next((w for w in self.x.windows() if w["title"] == title), None), timeout)
         check(found, "the window %r did not appear" % title)
-        self.count(title)
+        self.count(NAMES[title])
         return found
 
     def gone(self, window, timeout=10):
@@ -207,6 +219,7 @@ class Soak:
     # --- the activities -------------------------------------------------------------------
 
     def slide_pair(self):
+        check(self.hidden(), "the bar did not go up")  # from an earlier round
         self.reveal()
         self.done["slides_down"] += 1
         self.away()
@@ -240,7 +253,9 @@ class Soak:
         if by_folder:
             self.switch_menu("folder")
             chooser = self.window(FOLDER_CHOOSER)
-            self.x.run("xdotool", "windowfocus", "--sync", str(chooser["id"]))
+            self.x.move_pointer(chooser["x"] + 150, chooser["y"] + 12)  # the tree's top row, "/"
+            self.x.click()
+            time.sleep(0.3)
             self.x.run("xdotool", "type", "tmp")  # the tree selects the visible folder of that name
             time.sleep(0.3)
             self.x.move_pointer(chooser["x"] + 40, chooser["y"] + 167)  # Ок
@@ -251,7 +266,14 @@ class Soak:
             dialog = self.window(OPEN_FILE)
             self.x.run("xdotool", "windowfocus", "--sync", str(dialog["id"]))
             self.x.run("xdotool", "type", "--delay", "5", os.fsdecode(removed))
-            self.x.run("xdotool", "key", "Return")
+            # The completion list comes up under the box while it is typed into; a Return
+            # before it has settled may only close the list.
+            wait_for(self.x.popups, 3)
+            for _ in range(3):
+                self.x.run("xdotool", "key", "Return")
+                if wait_for(lambda: not self.x.window_info(dialog["id"])["mapped"]
+                            if self.x.window_info(dialog["id"]) else True, 3):
+                    break
             self.gone(dialog)
         after = before[:index] + before[index + 1:] + [added]
         check(wait_for(lambda: self.links() == after, 5),
@@ -279,8 +301,11 @@ class Soak:
         self.x.run("xdotool", "windowactivate", "--sync", str(window["id"]))
         expected = list(before)
         if kind == 0:
-            # The opacity slider has the focus when the window opens.
+            # A click on the opacity slider's thumb, at the right end for 254 and 255, gives it
+            # the focus without moving it; an arrow key then moves it by one.
             expected[0] = b"254" if before[0] == b"255" else b"255"
+            self.x.move_pointer(window["x"] + 182, window["y"] + 55)
+            self.x.click()
             self.x.run("xdotool", "key", "--clearmodifiers", "Left" if expected[0] == b"254" else "Right")
         else:
             field, at = (1, 95) if kind == 1 else (2, 160)
@@ -295,44 +320,51 @@ class Soak:
         self.close_window(window)
         self.done["settings_changes"] += 1
 
-    def strip(self):
-        """The bar's lowest rows as the screen shows them while it waits above it: the rows
-        below the tiles' captions, whose pixels only the pictures and the colour make."""
-        panel = check(self.hidden(), "the bar is not up")
-        left, right = max(0, panel["x"]), min(self.x.screen_size[0], panel["x"] + panel["width"])
-        shot = self.x.screenshot()
-        return b"".join(shot.pixels[(row * shot.width + left) * 3:(row * shot.width + right) * 3]
-                        for row in STRIP_ROWS)
+    def right_end(self):
+        """The pixels of the bar's right end picture, shown at the screen's right edge. Its
+        edge pixels are partly see-through and blended over the bar's colour: they are where
+        the hour's colour shows (the rest of the background is the colour key, cut out)."""
+        for _ in range(3):
+            panel = self.x.panel_window()
+            goal = min(0, self.x.screen_size[0] - panel["width"])
+            if not (panel["y"] == 0 and panel["x"] == goal):
+                panel = self.to_right_end()
+            right = panel["x"] + panel["width"]
+            # A movement over the picture keeps the bar down meanwhile.
+            self.x.move_pointer(right - 18 - len(self.right_ends) % 2, 50)
+            shot = self.x.screenshot()
+            if self.x.panel_window() == panel:
+                return b"".join(shot.pixels[(row * shot.width + right - 58) * 3:(row * shot.width + right) * 3]
+                                for row in range(63))
+        raise SoakFailure("the bar did not stay down for a look at its right end")
 
-    def steady_strip(self):
+    def steady_right_end(self):
         previous = None
         while True:
-            current = self.strip()
+            current = self.right_end()
             if current == previous:
                 return current
             previous = current
-            time.sleep(0.1)
 
     def colour_step(self):
-        self.away()
-        before = self.steady_strip()
+        before = self.steady_right_end()
         self.hour = (self.hour + 1) % 24
         self.set_clock(self.hour)
-        changed = wait_for(lambda: self.strip() != before, self.args.colour_timeout, 0.2)
+        changed = wait_for(lambda: self.right_end() != before, self.args.colour_timeout, 0)
         check(changed, "the bar's colour did not change within %g s of the clock's turn to %02d:30; is "
               "the bar built with a short TRELLANE_HOURLY_COLOUR_INTERVAL_MS?" % (self.args.colour_timeout,
                                                                                  self.hour))
-        self.strips.append(self.steady_strip())
+        self.right_ends.append(self.steady_right_end())
         self.done["colour_steps"] += 1
 
     def open_and_close(self, kind):
         links = self.x.read("links.dat")
         options = self.x.read("option.cfg")
         skins = self.x.read("skins.dat")
-        if kind == "switch menu":
+        if kind == "switch_menu":
             self.switch_menu()
             self.x.run("xdotool", "key", "Escape")
-        elif kind == "tile menu":
+        elif kind == "tile_menu":
             panel = self.reveal()
             self.tile_menu(panel, (640 - panel["x"] - LEFT_OF_TILES) // TILE_STEP)
             self.x.run("xdotool", "key", "Escape")
@@ -377,14 +409,20 @@ class Soak:
     def activities(self, slides, links, settings, colours, openings):
         counts = {"slides": (slides // 2, self.slide_pair), "links": (links, self.link_round),
                   "settings": (settings, self.settings_change), "colour": (colours, self.colour_step)}
-        for kind in ("switch menu", "tile menu", OPEN_FILE, FOLDER_CHOOSER, SETTINGS, SKINS):
-            counts["open " + kind] = (openings, lambda kind=kind: self.open_and_close(kind))
+        for kind in ("switch_menu", "tile_menu", OPEN_FILE, FOLDER_CHOOSER, SETTINGS, SKINS):
+            counts["open_" + NAMES.get(kind, kind)] = (openings, lambda kind=kind: self.open_and_close(kind))
         return self.rounds({k: v for k, v in counts.items() if v[0] > 0})
 
     def run(self, rounds, label):
         started = time.monotonic()
         for number, (name, action) in enumerate(rounds, 1):
-            action()
+            began = time.monotonic()
+            try:
+                action()
+            except SoakFailure as failure:
+                raise SoakFailure("%s round %d (%s, after %s): %s" % (
+                    label, number, name, rounds[number - 2][0] if number > 1 else "none", failure)) from None
+            self.seconds[name] = self.seconds.get(name, 0) + time.monotonic() - began
             if self.args.progress and (number % 25 == 0 or number == len(rounds)):
                 print("  %s: %d of %d rounds, %.0f s" % (label, number, len(rounds), time.monotonic() - started),
                       flush=True)
@@ -433,7 +471,7 @@ def measure(x, pid):
     return figures
 
 
-def report(before, after, args, seconds):
+def report(before, after, args, seconds, times):
     rows = [("RSS (KiB)", "rss_kb"), ("PSS (KiB)", "pss_kb"), ("private dirty (KiB)", "private_dirty_kb"),
             ("open file descriptors", "fds"), ("threads", "threads"), ("X windows", "x_windows"),
             ("X pixmaps", "x_pixmaps"), ("X GCs", "x_gcs"), ("X pictures", "x_pictures"),
@@ -446,19 +484,43 @@ def report(before, after, args, seconds):
         print("before_%s=%d" % (key, before[key]))
         print("after_%s=%d" % (key, after[key]))
     print("seconds=%.0f" % seconds)
+    for name in sorted(times):
+        print("seconds_%s=%.0f" % (name, times[name]))
 
     failures = []
     if args.budget:
         budget_kb = args.budget_mib * 1024
-        for key, name in (("rss_kb", "RSS"), ("pss_kb", "PSS")):
+        print("budget_kb=%d" % budget_kb)
+        for key, name in (("rss_kb", "RSS"), ("pss_kb", "PSS"), ("private_dirty_kb", "private dirty")):
             grown = after[key] - before[key]
-            print("%s_growth_kb=%d budget_kb=%d" % (key[:-3], grown, budget_kb))
-            if grown > budget_kb:
+            print("%s_growth_kb=%d" % (key[:-3], grown))
+            # PSS counts a page that n processes map as 1/n: beyond the program's own dirty
+            # pages it moves whenever other programs that map the same libraries start or end,
+            # as they do on a shared machine. It is judged only when that part held still.
+            shares = (after["pss_kb"] - after["private_dirty_kb"]) - (before["pss_kb"] - before["private_dirty_kb"])
+            if key == "pss_kb" and abs(shares) > budget_kb:
+                print("pss_judged=no: its part in pages shared with other processes moved by %+d KiB as "
+                      "they came or went" % shares)
+            elif key != "private_dirty_kb" and grown > budget_kb:
                 failures.append("%s grew by %d KiB, more than %g MiB" % (name, grown, args.budget_mib))
     for key in ("fds", "threads", "x_windows", "x_pixmaps", "x_gcs", "x_pictures", "x_resources"):
         if after[key] != before[key]:
             failures.append("%s: %d before, %d after" % (key, before[key], after[key]))
     return failures
+
+
+def session(attempts=5):
+    """An X session with openbox; on a busy machine the window manager may come up too late
+    for the first try."""
+    for attempt in range(attempts):
+        x = XSession(window_manager=True)
+        try:
+            return x.start()
+        except RuntimeError as error:
+            x.close()
+            if attempt + 1 == attempts:
+                raise
+            print("X session: %s; trying again" % error, file=sys.stderr)
 
 
 def main():
@@ -470,7 +532,7 @@ def main():
     parser.add_argument("--settings", type=int, default=100, help="changes in the settings window (100)")
     parser.add_argument("--colour-steps", type=int, default=24, help="hourly colour steps (24)")
     parser.add_argument("--openings", type=int, default=50, help="openings of each window (50)")
-    parser.add_argument("--hold", type=int, default=600, help="hold time in option.cfg, ms (600)")
+    parser.add_argument("--hold", type=int, default=1000, help="hold time in option.cfg, ms (1000)")
     parser.add_argument("--response", type=int, default=200, help="response time in option.cfg, ms (200)")
     parser.add_argument("--start-hour", type=int, default=12, help="the clock's hour at start (12)")
     parser.add_argument("--colour-timeout", type=float, default=15, help="seconds to wait for a colour step")
@@ -479,6 +541,7 @@ def main():
     parser.add_argument("--no-budget", dest="budget", action="store_false",
                         help="check no memory budget (a sanitizer build's heap grows by design)")
     parser.add_argument("--progress", action="store_true", help="print progress every 25 rounds")
+    parser.add_argument("--shots", default="", help="a folder for a screenshot of a failed step")
     args = parser.parse_args()
     if not args.binary or not os.access(args.binary, os.X_OK):
         sys.exit("no soak build of the bar: give --binary or TRELLANE_SOAK_BINARY")
@@ -487,7 +550,8 @@ def main():
     if args.slides % 2:
         sys.exit("--slides counts both ways: give an even number")
 
-    with XSession(window_manager=True) as x:
+    x = session()
+    try:
         soak = Soak(x, args)
         failures = []
         try:
@@ -504,6 +568,7 @@ def main():
             done_before = dict(soak.done)
             opened_before = dict(soak.opened)
             errors_before = soak.expected_errors
+            soak.seconds = {}
             rounds = soak.activities(args.slides, args.links, args.settings, args.colour_steps, args.openings)
             seconds = soak.run(rounds, "soak")
             soak.quiet()
@@ -515,7 +580,7 @@ def main():
             for key, value in done.items():
                 print("%s=%d" % (key, value))
             for key in sorted(opened):
-                print("opened_%s=%d" % (re.sub(r"\W+", "_", key).strip("_").lower(), opened[key]))
+                print("opened_%s=%d" % (key, opened[key]))
             wanted = dict(slides_down=args.slides // 2, slides_up=args.slides // 2, links_added=args.links,
                           links_removed=args.links, settings_changes=args.settings,
                           colour_steps=args.colour_steps)
@@ -523,11 +588,11 @@ def main():
                 if done[key] != value:
                     failures.append("%s: %d done, %d asked for" % (key, done[key], value))
             if args.colour_steps:
-                distinct = len(set(soak.strips[-args.colour_steps:]))
+                distinct = len(set(soak.right_ends[-args.colour_steps:]))
                 print("colour_steps_distinct=%d" % distinct)
                 if distinct != min(args.colour_steps, 24):
-                    failures.append("the colour steps showed %d distinct strips" % distinct)
-            failures += report(before, after, args, seconds)
+                    failures.append("the colour steps showed %d distinct right ends" % distinct)
+            failures += report(before, after, args, seconds, soak.seconds)
 
             errors = x.error_lines()
             unexpected = [e for e in errors if "Trellane" not in e.split(":", 1)[1]]
@@ -541,11 +606,19 @@ def main():
                 failures.append("the bar ended with status %d" % status)
         except SoakFailure as failure:
             failures.append("step failed: %s" % failure)
+            if args.shots:
+                os.makedirs(args.shots, exist_ok=True)
+                shot = os.path.join(args.shots, "soak-failure.png")
+                x.run("import", "-window", "root", shot)
+                print("the screen at the failure: %s" % shot, file=sys.stderr)
+            print("the bar's windows: %s" % x.windows(), file=sys.stderr)
             print("stderr of the bar (last lines):\n" + "\n".join(x.stderr().splitlines()[-10:]), file=sys.stderr)
         for failure in failures:
             print("FAIL: " + failure, file=sys.stderr)
         print("soak=%s" % ("fail" if failures else "pass"))
         return 1 if failures else 0
+    finally:
+        x.close()
 
 
 if __name__ == "__main__":
