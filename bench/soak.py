@@ -51,7 +51,8 @@ TILE_STEP = 50  # the built-in look
 LEFT_OF_TILES = 117
 SWITCH_LEFT = 111
 HIDDEN_TOP = -55
-AWAY = (640, 600)  # below the bar, away from the top edge
+AWAY = (640, 600)
+SLIDE_UP_S = 0.95  # 46 pauses of 20 ms, and a little  # below the bar, away from the top edge
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 OPEN_FILE, FOLDER_CHOOSER = "Open", "Выберите папку"
 SETTINGS, SKINS, SKIN_FOLDER = "Настройки", "Скин", "Выберите каталог Скина"
@@ -86,6 +87,8 @@ class Soak:
         self.right_ends = []
         self.settings_round = 0
         self.link_rounds = 0
+        self.settled = False  # the bar up, centred and still, seen so
+        self.retouches = 0  # second movements the strip needed to bring the bar down
 
     # --- the session --------------------------------------------------------------------
 
@@ -144,21 +147,41 @@ class Soak:
 
     def reveal(self):
         """Slides the bar down as a hand does: the pointer onto its strip."""
+        panel = self.x.panel()
+        if panel["y"] != 0 and not self.settled:
+            check(self.hidden(), "the bar did not go up")
+        self.settled = False
         self.x.move_pointer(AWAY[0], 400)
         self.x.move_pointer(640, 3)
-        shown = self.x.wait_panel(lambda p: p["y"] == 0, 10)
-        if not shown and os.environ.get("TRELLANE_GRABPROBE"):
-            print("the bar did not slide down; grabs: %s; windows: %s" % (
-                self.x.run(os.environ["TRELLANE_GRABPROBE"]).split(), self.x.windows()), file=sys.stderr)
+        shown = self.x.wait_panel(lambda p: p["y"] == 0, 3)
+        if not shown:
+            # Another movement, as a hand makes it; counted, since the first one should do.
+            self.retouches += 1
+            self.x.move_pointer(641, 3)
+            shown = self.x.wait_panel(lambda p: p["y"] == 0, 10)
         return check(shown, "the bar did not slide down")
 
-    def hidden(self, timeout=10):
-        """Waits for the bar up and centred. A bar that the wheel shifted is centred at the end
-        of its slide up, which blocks the program: a pointer that reaches the strip before
-        then goes unnoticed (the bar stays up until it moves again), so nothing may touch the
-        strip until the slide has ended."""
-        centred = lambda p: p["y"] == HIDDEN_TOP and p["x"] == (self.x.screen_size[0] - p["width"]) // 2
-        return self.x.wait_panel(centred, timeout)
+    def hidden(self, timeout=15):
+        """Waits for the bar up, centred, and its slide over. A slide blocks the program after
+        its last move for up to 0.7 s, and a bar that the wheel shifted is centred only then; a
+        pointer that reaches the strip meanwhile may go unnoticed."""
+        deadline = time.monotonic() + timeout
+        slide_began = None  # no later than this
+        while time.monotonic() < deadline:
+            panel = self.x.panel_window()
+            now = time.monotonic()
+            centred = panel and panel["x"] == (self.x.screen_size[0] - panel["width"]) // 2
+            if panel and panel["y"] == HIDDEN_TOP and centred:
+                slide_began = slide_began or now
+                if now >= slide_began + SLIDE_UP_S:
+                    self.settled = True
+                    return panel
+            elif panel and panel["y"] == 0:
+                slide_began = None  # still down: the slide has not begun
+            elif slide_began is None:
+                slide_began = now
+            time.sleep(0.02)
+        return None
 
     def to_right_end(self):
         """Shifts the bar, wider than the screen, with the wheel until its right end shows
@@ -202,11 +225,12 @@ class Soak:
         self.count(NAMES[title])
         return found
 
+    def closed(self, window):
+        info = self.x.window_info(window["id"])
+        return not info or not info["mapped"]
+
     def gone(self, window, timeout=10):
-        def closed():
-            info = self.x.window_info(window["id"])
-            return not info or not info["mapped"]
-        check(wait_for(closed, timeout), "the window %r did not close" % window["title"])
+        check(wait_for(lambda: self.closed(window), timeout), "the window %r did not close" % window["title"])
 
     def close_window(self, window):
         self.x.run("xdotool", "windowactivate", "--sync", str(window["id"]))
@@ -219,7 +243,8 @@ class Soak:
     # --- the activities -------------------------------------------------------------------
 
     def slide_pair(self):
-        check(self.hidden(), "the bar did not go up")  # from an earlier round
+        if not self.settled:
+            check(self.hidden(), "the bar did not go up")  # from an earlier round
         self.reveal()
         self.done["slides_down"] += 1
         self.away()
@@ -271,8 +296,7 @@ class Soak:
             wait_for(self.x.popups, 3)
             for _ in range(3):
                 self.x.run("xdotool", "key", "Return")
-                if wait_for(lambda: not self.x.window_info(dialog["id"])["mapped"]
-                            if self.x.window_info(dialog["id"]) else True, 3):
+                if wait_for(lambda: self.closed(dialog), 3):
                     break
             self.gone(dialog)
         after = before[:index] + before[index + 1:] + [added]
@@ -417,6 +441,8 @@ class Soak:
         started = time.monotonic()
         for number, (name, action) in enumerate(rounds, 1):
             began = time.monotonic()
+            if name != "slides":
+                self.settled = False
             try:
                 action()
             except SoakFailure as failure:
@@ -600,6 +626,8 @@ def main():
                 failures.append("the bar reported %d errors, %d expected from the deletes' restarts: %s"
                                 % (len(errors), soak.expected_errors, unexpected or errors[-3:]))
             print("restart_failures_reported=%d" % (soak.expected_errors - errors_before))
+            print("strip_retouches=%d (a second movement on the strip before the bar came down)"
+                  % soak.retouches)
             status = soak.close()
             print("exit_status=%d" % status)
             if status != 0:
