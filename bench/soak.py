@@ -590,7 +590,9 @@ def main():
             before = measure(x, soak.pid)
             print("before: after a warm-up round of every activity (%d rounds: 1 slide each way, "
                   "2 links each way, 3 settings changes, 1 colour step, 1 opening of each window; "
-                  "the first opening of a window builds it once)" % len(warm))
+                  "the first opening of a window builds it once): RSS %d KiB, PSS %d KiB, %d descriptors, "
+                  "%d threads, %d X resources" % (len(warm), before["rss_kb"], before["pss_kb"], before["fds"],
+                                                  before["threads"], before["x_resources"]), flush=True)
             done_before = dict(soak.done)
             opened_before = dict(soak.opened)
             errors_before = soak.expected_errors
