@@ -1,5 +1,5 @@
 # The benchmarks' user: a home folder with files and folders of many kinds and 51 links to
-# them, the bar's maximum. Sourced by bench/soak.sh (and fit for bench/run.sh):
+# them, the bar's maximum. Sourced by bench/soak.py (and fit for bench/run.sh):
 #
 #   source bench/fixture.sh; make_fixture HOME_FOLDER > links   # prints the 51 paths
 #

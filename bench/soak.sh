@@ -4,7 +4,7 @@
 #
 #   bench/soak.sh            the full run: 1,000 slides (500 down, 500 up), 200 links added and
 #                            200 removed, 100 settings changes, 24 hourly colour steps and 50
-#                            openings of each window (about three quarters of an hour)
+#                            openings of each window (about 50 minutes on two shared cores)
 #   bench/soak.sh --short    20 slides, 5 links, 5 settings changes, 3 colour steps, 3 openings
 #   bench/soak.sh OPTIONS    counts of your own, e.g. --slides 100 --links 10 (see --help)
 #
