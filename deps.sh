@@ -49,6 +49,10 @@ BENCH_PACKAGES=(
     # a dock to compare with (bench/run.sh --peers)
     plank
 )
+# The sanitizer run's short soak: the X resources a client holds, a clock set hour by hour.
+TEST_PACKAGES+=(xrestop libfaketime)
+# The endurance run (bench/soak.sh): its driver, window manager, X resources and fake clock.
+BENCH_PACKAGES+=(python3 openbox xterm xrestop libfaketime)
 
 # Installs whatever of the given packages is missing (apt-get update first).
 install_packages() {

@@ -3,6 +3,7 @@
 #include "panel/unit1.h"
 #include "platform/rtl/errorreport.h"
 #include "platform/rtl/errors.h"
+#include "platform/system/memory.h"
 #include "platform/vcl/colorkey.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/qttranslations.h"
@@ -55,6 +56,7 @@ std::optional<QString> systemFolderDialog(QWidget* owner, const QString& prompt,
     platform::useQtTranslations();
     const QString chosen = QFileDialog::getExistingDirectory(
         owner, prompt, start.isEmpty() ? QDir::rootPath() : start, QFileDialog::ShowDirsOnly);
+    platform::releaseFreedMemorySoon(); // what the folder dialog read and dropped
     if (chosen.isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(chosen);

@@ -1,11 +1,16 @@
 #include "panel/hourcolor.h"
 
+#include "panel/design.h"
 #include "platform/rtl/conversions.h"
 #include "store/skinfiles.h"
 
 #include <QTime>
 
 namespace panel {
+
+namespace {
+int hourlyInterval = kHourlyColourInterval;
+} // namespace
 
 std::int32_t hourlyColour(const QString& dataDir, int hour)
 {
@@ -18,6 +23,16 @@ std::int32_t hourlyColour(const QString& dataDir, int hour)
 int currentHour()
 {
     return platform::strToInt(platform::hourText(QTime::currentTime()));
+}
+
+int hourlyColourInterval()
+{
+    return hourlyInterval;
+}
+
+void setHourlyColourInterval(int milliseconds)
+{
+    hourlyInterval = milliseconds;
 }
 
 } // namespace panel

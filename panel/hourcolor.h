@@ -21,4 +21,10 @@ std::int32_t hourlyColour(const QString& dataDir, int hour);
 // The current hour as the clock shows it on the 24-hour dial.
 int currentHour();
 
+// How often the bar takes the hour's colour: the designed 1,000 s. The endurance run's build
+// of the program (bench/soakbar.cpp) sets a shorter one before the bar is made, so that a
+// day's colours pass in minutes; the program itself never changes it.
+int hourlyColourInterval();
+void setHourlyColourInterval(int milliseconds);
+
 } // namespace panel

@@ -4,6 +4,7 @@
 #include "dialogs/unit2.h"
 #include "dialogs/unit3.h"
 #include "dialogs/unit4.h"
+#include "panel/hourcolor.h"
 #include "platform/rtl/errorreport.h"
 #include "platform/system/fileicons.h"
 #include "platform/system/pointerwatch.h"
@@ -130,7 +131,7 @@ void TForm1::createDesign()
     Timer1->onTimer = [this](QObject* s) { Timer1Timer(s); };
     Timer2 = new platform::TTimer(this, kResponseTime);
     Timer2->onTimer = [this](QObject*) { pollHotZone(); };
-    Timer3 = new platform::TTimer(this, kHourlyColourInterval);
+    Timer3 = new platform::TTimer(this, hourlyColourInterval());
     Timer3->onTimer = [this](QObject* s) { Timer3Timer(s); };
 }
 

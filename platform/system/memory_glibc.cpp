@@ -1,5 +1,7 @@
 #include "platform/system/memory.h"
 
+#include <QTimer>
+
 #include <malloc.h>
 
 namespace platform {
@@ -7,6 +9,12 @@ namespace platform {
 void releaseFreedMemory()
 {
     malloc_trim(0);
+}
+
+void releaseFreedMemorySoon()
+{
+    constexpr int kSettleMs = 1000;
+    QTimer::singleShot(kSettleMs, [] { releaseFreedMemory(); });
 }
 
 } // namespace platform

@@ -4,5 +4,6 @@ namespace platform {
 
 // Other C libraries give freed memory back by themselves, or offer no way to ask.
 void releaseFreedMemory() {}
+void releaseFreedMemorySoon() {}
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/vcl/topendialog.h"
 
+#include "platform/system/memory.h"
 #include "platform/vcl/qttranslations.h"
 
 #include <QFileDialog>
@@ -24,6 +25,9 @@ bool TOpenDialog::Execute()
     if (confirmed)
         m_fileName = dialog->selectedFiles().constFirst();
     delete dialog;
+    // A file dialog reads folders into a model of its own and leaves more than a megabyte of
+    // freed memory to the allocator each time; a bar that runs for days gives it back.
+    releaseFreedMemorySoon();
     return confirmed;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan, runs
 # the test suite under them with leak detection, then checks the real bar for leaks from its
-# start with 51 links to its close. Exits non-zero on any failed test or sanitizer report.
+# start with 51 links to its close, and after a short soak (bench/soak.py) of every activity.
+# Exits non-zero on any failed test or sanitizer report.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/tests/sanitize"
@@ -20,8 +21,10 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$logs/ubsan"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 
+# The soak's build of the bar (bench/soak/Trellane) steps its hourly colour every second; the
+# program and the suite keep the designed interval.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELLANE_SANITIZE=ON \
-    -DTRELLANE_BUILD_TESTS=ON >/dev/null
+    -DTRELLANE_BUILD_TESTS=ON -DTRELLANE_HOURLY_COLOUR_INTERVAL_MS=1000 >/dev/null
 # The build itself runs the test programs to list their tests, so the options above apply.
 cmake --build "$build" -j "$jobs"
 
@@ -31,6 +34,13 @@ status=0
     status=1
 
 TRELLANE_BINARY="$build/app/Trellane" python3 "$here/leak_check.py" || status=1
+
+# A short soak: slides, links removed and added, settings changed, colour steps and every
+# window opened, a few times each, then the bar closed through its menu so that LeakSanitizer
+# looks at its exit. Its memory grows by design here (the sanitizer keeps freed blocks), so
+# only descriptors, threads and X resources are held to their figures before.
+python3 "$root/bench/soak.py" --binary "$build/bench/soak/Trellane" --slides 20 --links 5 \
+    --settings 5 --colour-steps 3 --openings 3 --no-budget || status=1
 
 reports=("$logs"/*)
 if [[ -e "${reports[0]}" ]]; then
