@@ -479,9 +479,10 @@ $(num "${fig[shape_median_ms]}" 2) $(mark "$(check "${fig[shape_median_ms]}" 0 1
 
 - *exec → mapped*: from just before the program is started to the MapNotify of its 63-row
   window (under openbox, of the frame that holds it) as the X server reports it
-  (\`bench/xwatch.cpp\`). *First paint* and *settled*: the first and the last drawing into the
-  program's windows that the X server reports (DAMAGE), the last being the one followed by
-  ${quiet_ms} ms without any.
+  (\`bench/xwatch.cpp\`). *First paint* and *settled*: the first and the last drawing request
+  into the program's window, stamped by the X server's clock (RECORD), the last being the one
+  followed by ${quiet_ms} ms without any. A bare Qt window sends none: the X server fills it
+  with its background when it maps it, so its first paint is its map.
 - *PSS*, *private dirty*: \`/proc/PID/smaps_rollup\` ${memory_at_s} s after start. PSS divides
   each shared page among the processes that map it; private dirty (heap, stacks, written data,
   the window's shared-memory picture) is the program's alone.
