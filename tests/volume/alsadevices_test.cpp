@@ -178,6 +178,9 @@ TEST_F(AlsaDevicesTest, EveryLevelComesBackThroughFreshHandles)
 {
     layOutCards();
     volume::TVolumeControl control(nullptr); // wave: the default's Master, 0..65536
+    // The control searches its devices on a thread of its own; waiting for that search here
+    // keeps the second set below from unloading alsa-lib while the search still uses it.
+    (void)control.WaveVolume();
     const auto devices = volume::createSystemVolumeDevices();
     for (int level = 0; level <= 255; ++level) {
         if (level % 50 == 0)
