@@ -29,8 +29,8 @@ DesktopEntry readDesktopEntry(const QByteArray& path);
 // first set of LANGUAGE (a colon-separated list), LC_ALL, LC_MESSAGES and LANG.
 QStringList userLanguages();
 
-// The keys of a locale name to try, best first, as the desktop entry specification matches
-// them: "sr_RS.UTF-8@latin" gives sr_RS@latin, sr_RS, sr@latin, sr. "C" and "POSIX" give none.
+// The keys of a locale name to try, best first, in the order desktops match localised keys
+// of a .desktop file: "sr_RS.UTF-8@latin" gives sr_RS@latin, sr_RS, sr@latin, sr. "C" and "POSIX" give none.
 QStringList localeKeys(const QString& locale);
 
 } // namespace platform

@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kIconSize = 32;
 
-// The folders where an icon that belongs to no theme is looked for, in the order of the icon
-// theme specification: ~/.icons, then the data folders' icons (and, as GTK does, pixmaps),
+// The folders where an icon that belongs to no theme is looked for, in the order freedesktop
+// icon themes use: ~/.icons, then the data folders' icons (and, as GTK does, pixmaps),
 // then /usr/share/pixmaps.
 QStringList unthemedIconFolders()
 {
