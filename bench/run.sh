@@ -70,7 +70,7 @@ xwatch=$build/bench/trellane_xwatch
 shape_bench=$build/bench/trellane_shape_bench
 startup_steps=$build/bench/trellane_startup_steps
 sleep_loop=$build/bench/trellane_sleep_loop
-[[ -x $xwatch ]] || { echo "bench/xwatch.cpp was not built: are libxcb1-dev and libxcb-damage0-dev installed?" >&2; exit 1; }
+[[ -x $xwatch ]] || { echo "bench/xwatch.cpp was not built: are libxcb1-dev and libxcb-record0-dev installed?" >&2; exit 1; }
 
 # What was measured: the commit, and whether the program's sources had changes beyond it.
 revision=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)

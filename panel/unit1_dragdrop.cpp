@@ -34,6 +34,20 @@ std::optional<Qt::DropAction> linkDropAction(const QDropEvent* event)
     return dropActionFor(event->possibleActions());
 }
 
+// Answers the source: takes a drag of files with the action the bar would link them by, and
+// refuses anything else. Returns whether the drag was taken.
+bool answerLinkDrag(QDragMoveEvent* event)
+{
+    const std::optional<Qt::DropAction> action = linkDropAction(event);
+    if (!action) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(*action);
+    event->accept();
+    return true;
+}
+
 } // namespace
 
 // --- files and folders dropped from a file manager ---------------------------------------
@@ -41,24 +55,13 @@ std::optional<Qt::DropAction> linkDropAction(const QDropEvent* event)
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
     // A drag move follows at once, at the same place.
-    const std::optional<Qt::DropAction> action = linkDropAction(event);
-    if (!action) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(*action);
-    event->accept();
+    answerLinkDrag(event);
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event)
 {
-    const std::optional<Qt::DropAction> action = linkDropAction(event);
-    if (!action) {
-        event->ignore();
+    if (!answerLinkDrag(event))
         return;
-    }
-    event->setDropAction(*action);
-    event->accept();
     // The source waits for this answer; a slide, which holds up everything, comes after it,
     // for the drag's latest place, unless the drag has left or dropped by then.
     const bool queued = m_dragOverAt.has_value();

@@ -17,8 +17,6 @@ public:
     NoBusAutolaunch(const NoBusAutolaunch&) = delete;
     NoBusAutolaunch& operator=(const NoBusAutolaunch&) = delete;
 
-    // Whether the session had no bus to reach, so that the bus was turned off.
-    bool active() const { return m_active; }
     // Gives the environment back now.
     void release();
 

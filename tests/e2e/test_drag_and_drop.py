@@ -34,14 +34,6 @@ class DragAndDrop(LinkSession):
     def bar_with(self, links, hold=b"20000"):
         return self.start_bar(b"".join(p + b"\r\n" for p in links), hold=hold)
 
-    def folders(self, *names):
-        paths = []
-        for name in names:
-            path = os.path.join(self.x.data.encode(), name)
-            os.makedirs(path)
-            paths.append(path)
-        return paths
-
     # --- a drag from another program -----------------------------------------------------
 
     @staticmethod

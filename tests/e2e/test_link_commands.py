@@ -37,6 +37,15 @@ class LinkSession(SessionTest):
         self.x.launch()
         return self.x.panel()
 
+    def folders(self, *names):
+        """New folders in the data directory, by name (bytes); returns their paths."""
+        paths = []
+        for name in names:
+            path = os.path.join(self.x.data.encode(), name)
+            os.makedirs(path)
+            paths.append(path)
+        return paths
+
     def click_tile(self, panel, index, button=1):
         self.x.move_pointer(panel["x"] + 117 + index * STEP + 16, 11 + 16)
         self.x.move_pointer(panel["x"] + 117 + index * STEP + 17, 11 + 17)

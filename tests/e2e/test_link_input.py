@@ -47,14 +47,6 @@ class LinkInput(LinkSession):
         r, g, b = self.x.screenshot().pixel(panel["x"] + 111 + tiles * STEP + 16, 8 + 20)
         return "green" if g > r + 60 else "red" if r > g + 60 else "neither"
 
-    def dir_links(self, *names):
-        paths = []
-        for name in names:
-            path = os.path.join(self.x.data.encode(), name)
-            os.makedirs(path)
-            paths.append(path)
-        return paths
-
     # --- clicks -------------------------------------------------------------------------------
 
     def test_a_click_and_a_double_click_each_run_the_program_once(self):
@@ -73,7 +65,7 @@ class LinkInput(LinkSession):
                         self.children_of_the_bar())
 
     def test_a_resting_pointer_shows_the_tiles_hint(self):
-        folder = self.dir_links(b"<b>x</b>.d")[0]
+        folder = self.folders(b"<b>x</b>.d")[0]
         panel = self.start_bar(folder + b"\r\n")
         panel = self.x.reveal()
         self.x.move_pointer(panel["x"] + 117 + 16, 11 + 16)
@@ -96,7 +88,7 @@ class LinkInput(LinkSession):
 
     def test_delete_after_a_dismissed_menu_with_a_still_pointer(self):
         os.symlink(os.environ["TRELLANE_BINARY"], os.path.join(self.x.data, "Trellane"))
-        a, b, c = self.dir_links(b"a", b"b", b"c")
+        a, b, c = self.folders(b"a", b"b", b"c")
         panel = self.start_bar(b"".join(p + b"\r\n" for p in (a, b, c)))
         panel = self.x.reveal()
         self.right_click_tile(panel, 2)
@@ -112,7 +104,7 @@ class LinkInput(LinkSession):
 
     def test_delete_after_a_line_was_inserted_by_hand(self):
         os.symlink(os.environ["TRELLANE_BINARY"], os.path.join(self.x.data, "Trellane"))
-        a, b, c, new = self.dir_links(b"a", b"b", b"c", b"new")
+        a, b, c, new = self.folders(b"a", b"b", b"c", b"new")
         panel = self.start_bar(b"".join(p + b"\r\n" for p in (a, b, c)))
         panel = self.x.reveal()
         self.right_click_tile(panel, 1)
@@ -128,7 +120,7 @@ class LinkInput(LinkSession):
 
     def test_a_path_that_is_no_utf8_is_opened_run_shown_and_deleted_by_its_bytes(self):
         os.symlink(os.environ["TRELLANE_BINARY"], os.path.join(self.x.data, "Trellane"))
-        (folder,) = self.dir_links(b"caf\xe9 \xff")
+        (folder,) = self.folders(b"caf\xe9 \xff")
         marker = os.path.join(self.x.tmp, "script-ran")
         script = os.path.join(self.x.data.encode(), b"run\xfe.sh")
         with open(script, "w") as f:
@@ -169,7 +161,7 @@ class LinkInput(LinkSession):
     # --- a delete that cannot restart ----------------------------------------------------------
 
     def test_a_delete_that_cannot_restart_keeps_the_bar_with_the_shorter_list(self):
-        a, b, c = self.dir_links(b"a", b"b", b"c")
+        a, b, c = self.folders(b"a", b"b", b"c")
         program = os.path.join(self.x.data, "Trellane")
         cases = [
             ("missing", None, "No such file or directory"),

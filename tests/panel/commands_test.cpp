@@ -15,13 +15,6 @@ using panel::HiddenTop;
 
 class Commands : public PanelFixture {
 protected:
-    panel::TForm1& startWithLinks(const QByteArray& links)
-    {
-        file("links.dat", links);
-        panel::TForm1& bar = start();
-        bar.show();
-        return bar;
-    }
     // Hovering a tile, as the pointer does.
     void hover(panel::TForm1& bar, int tile)
     {

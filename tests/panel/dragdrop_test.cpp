@@ -13,13 +13,6 @@ using panel::HiddenTop;
 
 class DragDrop : public PanelFixture {
 protected:
-    panel::TForm1& startWithLinks(const QByteArray& links)
-    {
-        file("links.dat", links);
-        panel::TForm1& bar = start();
-        bar.show();
-        return bar;
-    }
     static QByteArray lines(int count)
     {
         QByteArray text;

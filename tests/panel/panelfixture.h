@@ -112,6 +112,15 @@ protected:
         return *form;
     }
 
+    // The bar with these links, started and shown.
+    panel::TForm1& startWithLinks(const QByteArray& links)
+    {
+        file("links.dat", links);
+        panel::TForm1& bar = start();
+        bar.show();
+        return bar;
+    }
+
     QTemporaryDir data;
     std::uint32_t waveWord = 0; // left channel low, right channel high
     int waveWrites = 0;
