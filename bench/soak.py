@@ -289,15 +289,7 @@ class Soak:
         else:
             self.switch_menu("file")
             dialog = self.window(OPEN_FILE)
-            self.x.run("xdotool", "windowfocus", "--sync", str(dialog["id"]))
-            self.x.run("xdotool", "type", "--delay", "5", os.fsdecode(removed))
-            # The completion list comes up under the box while it is typed into; a Return
-            # before it has settled may only close the list.
-            wait_for(self.x.popups, 3)
-            for _ in range(3):
-                self.x.run("xdotool", "key", "Return")
-                if wait_for(lambda: self.closed(dialog), 3):
-                    break
+            self.x.choose_in_open_file_dialog(dialog["id"], os.fsdecode(removed), delay=5)
             self.gone(dialog)
         after = before[:index] + before[index + 1:] + [added]
         check(wait_for(lambda: self.links() == after, 5),

@@ -60,12 +60,11 @@ class ConcurrentWrites(LinkSession):
             panel = self.x.reveal()
             self.open_switch_menu(panel, tiles)
             self.x.run("xdotool", "key", "Down", "Right", "Return")  # Добавить ▸ Файл
-            self.assertTrue(wait_for(lambda: [w for w in self.x.windows() if w["title"] != "Trellane"], 10),
-                            "the open-file dialog did not appear")
-            time.sleep(0.5)
-            self.x.run("xdotool", "type", "--delay", "10", path)
-            appender.on.set()
-            self.x.run("xdotool", "key", "Return")
+            dialog = wait_for(lambda: [w for w in self.x.windows() if w["title"] != "Trellane"], 10)
+            self.assertTrue(dialog, "the open-file dialog did not appear")
+            self.assertTrue(self.x.choose_in_open_file_dialog(dialog[0]["id"], path,
+                                                              before_return=appender.on.set),
+                            "the open-file dialog stayed open")
             self.assertTrue(wait_for(lambda: path.encode() in self.x.read("links.dat"), 10))
             appender.on.clear()
 

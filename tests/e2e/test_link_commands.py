@@ -97,9 +97,8 @@ class LinkCommands(LinkSession):
         self.x.run("xdotool", "key", "Down", "Right", "Return")  # Добавить ▸ Файл
         dialog = wait_for(lambda: [w for w in self.x.windows() if w["title"] != "Trellane"], 10)
         self.assertTrue(dialog, "the open-file dialog did not appear")
-        time.sleep(0.5)
-        self.x.run("xdotool", "type", "--delay", "20", chosen)
-        self.x.run("xdotool", "key", "Return")
+        self.assertTrue(self.x.choose_in_open_file_dialog(dialog[0]["id"], chosen, delay=20),
+                        "the open-file dialog stayed open")
         grown = self.x.wait_panel(lambda p: p["width"] == 176 + 2 * STEP, 10)
         self.assertTrue(grown, "the bar did not widen by one tile")
         self.assertEqual((grown["x"], grown["y"]), (LEFT_OF(276), -55))

@@ -174,11 +174,10 @@ class OwnWrites(LinkSession):
         panel = self.x.reveal()
         self.open_switch_menu(panel, 2)
         self.x.run("xdotool", "key", "Down", "Right", "Return")  # Добавить ▸ Файл
-        self.assertTrue(wait_for(lambda: [w for w in self.x.windows() if w["title"] != "Trellane"], 10),
-                        "the open-file dialog did not appear")
-        time.sleep(0.5)
-        self.x.run("xdotool", "type", "--delay", "20", chosen)
-        self.x.run("xdotool", "key", "Return")
+        dialog = wait_for(lambda: [w for w in self.x.windows() if w["title"] != "Trellane"], 10)
+        self.assertTrue(dialog, "the open-file dialog did not appear")
+        self.assertTrue(self.x.choose_in_open_file_dialog(dialog[0]["id"], chosen, delay=20),
+                        "the open-file dialog stayed open")
         self.assertTrue(self.x.wait_panel(lambda p: p["width"] == BAR + 3 * STEP, 10), "the link was not added")
         time.sleep(SETTLED)
         with open(events) as f:

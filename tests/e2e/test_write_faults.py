@@ -122,8 +122,7 @@ class WriteFaults(SharedSessionTest):
         dialog = str(dialog[0]["id"])
         self.assertTrue(wait_for(lambda: self.x.run("xdotool", "getactivewindow").strip() == dialog, 5),
                         "the open-file dialog did not get the focus")
-        self.x.run("xdotool", "type", "--delay", "10", CHOSEN)
-        self.x.run("xdotool", "key", "Return")
+        self.assertTrue(self.x.choose_in_open_file_dialog(dialog, CHOSEN), "the open-file dialog stayed open")
 
     def delete_link(self, panel):
         self.strike()

@@ -372,6 +372,22 @@ class XSession:
         wait_for(lambda: not self.error_boxes(), timeout)
         return len(boxes or [])
 
+    def choose_in_open_file_dialog(self, dialog, path, delay=10, before_return=None):
+        """Types a path into the open-file dialog's name box and presses Return until the
+        dialog has closed. The completion list comes up under the box while it is typed into,
+        as soon as the dialog has read the folder; a Return while it shows only closes it,
+        as a user sees who then presses Return again."""
+        self.run("xdotool", "windowfocus", "--sync", str(dialog))
+        self.run("xdotool", "type", "--delay", str(delay), path)
+        wait_for(self.popups, 3)
+        if before_return:
+            before_return()
+        for _ in range(3):
+            self.run("xdotool", "key", "Return")
+            if wait_for(lambda: not (self.window_info(dialog) or {}).get("mapped"), 3):
+                return True
+        return False
+
     # --- the pointer and the screen -----------------------------------------------------
 
     def move_pointer(self, x, y):
