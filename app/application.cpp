@@ -5,6 +5,7 @@
 #include "panel/unit1.h"
 #include "platform/rtl/errorreport.h"
 #include "platform/rtl/fileio.h"
+#include "platform/system/memory.h"
 #include "platform/system/sessionbus.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
@@ -38,6 +39,7 @@ std::optional<QString> dataDirectory()
 
 int run(int argc, char* argv[])
 {
+    platform::shareOneHeap();
     platform::ignoreFileSizeSignal();
     // A Wayland client cannot place its own window, and the bar must sit above the screen's
     // top edge: run through XWayland.

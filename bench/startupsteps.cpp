@@ -7,6 +7,7 @@
 #include "app/onebar.h"
 #include "panel/unit1.h"
 #include "platform/rtl/errorreport.h"
+#include "platform/system/memory.h"
 #include "platform/system/sessionbus.h"
 #include "platform/system/fileicons.h"
 #include "platform/vcl/fonts.h"
@@ -39,6 +40,7 @@ public:
 
 int main(int argc, char* argv[])
 {
+    platform::shareOneHeap();
     QElapsedTimer clock;
     clock.start();
     double last = 0;

@@ -102,8 +102,13 @@ void TForm1::Image1MouseMove(QObject*, Qt::KeyboardModifiers, int, int)
 
 void TForm1::Timer1Timer(QObject*)
 {
+    const bool shown = Top() > HiddenTop;
     WindowSlide slide(*this);
     slideUp(slide, HiddenTop);
+    // The user is done with the bar for now: what the commands and windows of this visit
+    // built and dropped goes back to the system rather than waiting for the next visit.
+    if (shown)
+        platform::releaseFreedMemory();
     // A bar the wheel shifted is centred again once it is out of sight, where the hot zone
     // expects it.
     if (m_shiftedByWheel && Top() <= HiddenTop) {

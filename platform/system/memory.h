@@ -2,6 +2,13 @@
 
 namespace platform {
 
+// Lets every thread allocate from the one heap. The C library otherwise gives each thread
+// that allocates a heap of its own, up to eight per processor, and keeps them all: the
+// helper threads that file dialogs, folder readers and the sound library start now and then
+// would each leave one behind, half a megabyte apiece over a day. The program's threads
+// allocate little, so sharing costs them nothing measurable. Call before any thread starts.
+void shareOneHeap();
+
 // Hands memory that the program has freed back to the system. Start-up parses configuration
 // files and fonts into temporary structures; what they leave behind would otherwise stay
 // counted against a program that then waits all day.

@@ -6,6 +6,11 @@
 
 namespace platform {
 
+void shareOneHeap()
+{
+    mallopt(M_ARENA_MAX, 1);
+}
+
 void releaseFreedMemory()
 {
     malloc_trim(0);
