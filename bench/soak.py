@@ -226,8 +226,7 @@ class Soak:
         return found
 
     def closed(self, window):
-        info = self.x.window_info(window["id"])
-        return not info or not info["mapped"]
+        return self.x.closed(window["id"])
 
     def gone(self, window, timeout=10):
         check(wait_for(lambda: self.closed(window), timeout), "the window %r did not close" % window["title"])

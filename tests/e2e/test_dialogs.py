@@ -67,10 +67,7 @@ class DialogsLetGo(SessionTest):
         return wait_for(lambda: next((w for w in self.x.windows() if w["title"] == title), None), 10)
 
     def gone(self, window):
-        def closed():
-            info = self.x.window_info(window["id"])
-            return not info or not info["mapped"]
-        return wait_for(closed, 3)
+        return wait_for(lambda: self.x.closed(window["id"]), 3)
 
     def frame(self, window):
         parent = re.search(r"Parent window id: (0x[0-9a-f]+)",
@@ -91,11 +88,6 @@ class DialogsLetGo(SessionTest):
                 return
         self.fail("the window %r did not close" % window["title"])
 
-    def type_path(self, path):
-        self.x.run("xdotool", "type", "--delay", "20", path)
-        # The completion list comes up under the box; the dialog ends while it shows.
-        wait_for(self.popups, 5)
-
     # --- the tests ------------------------------------------------------------------------
 
     def test_open_file_dialog(self):
@@ -106,10 +98,9 @@ class DialogsLetGo(SessionTest):
                 self.menu_item("Down", "Right", "Return")  # Добавить ▸ Файл
                 dialog = self.window_titled("Open")
                 self.assertTrue(dialog, "the open-file dialog did not appear")
-                self.x.run("xdotool", "windowfocus", "--sync", str(dialog["id"]))
-                self.type_path(chosen)
+                self.x.type_into_dialog(dialog["id"], chosen, delay=20)
                 if how == "Return":
-                    self.x.run("xdotool", "key", "Return")
+                    self.end_until_gone(dialog, lambda: self.x.run("xdotool", "key", "Return"))
                 elif how == "Open":
                     # The button stands right of the file name box.
                     right, bottom = dialog["x"] + dialog["width"], dialog["y"] + dialog["height"]
@@ -175,7 +166,7 @@ class DialogsLetGo(SessionTest):
         self.assertTrue(chooser, "the folder dialog did not appear")
         self.x.run("xdotool", "windowfocus", "--sync", str(chooser["id"]))
         self.x.run("xdotool", "key", "ctrl+a")
-        self.type_path(folder)
+        self.x.type_into_dialog(chooser["id"], folder, delay=20)
         self.x.run("xdotool", "key", "Return")
         self.assertTrue(wait_for(lambda: self.x.read("skins.dat") == folder.encode() + b"\r\n", 5),
                         "skins.dat holds %r" % self.x.read("skins.dat"))

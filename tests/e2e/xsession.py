@@ -372,19 +372,28 @@ class XSession:
         wait_for(lambda: not self.error_boxes(), timeout)
         return len(boxes or [])
 
-    def choose_in_open_file_dialog(self, dialog, path, delay=10, before_return=None):
-        """Types a path into the open-file dialog's name box and presses Return until the
-        dialog has closed. The completion list comes up under the box while it is typed into,
-        as soon as the dialog has read the folder; a Return while it shows only closes it,
-        as a user sees who then presses Return again."""
+    def closed(self, wid):
+        """Whether the window is gone or no longer mapped."""
+        info = self.window_info(wid)
+        return not info or not info["mapped"]
+
+    def type_into_dialog(self, dialog, path, delay=10):
+        """Types a path into a file dialog's name box. The completion list comes up under the
+        box as soon as the dialog has read the folder; this waits for it."""
         self.run("xdotool", "windowfocus", "--sync", str(dialog))
         self.run("xdotool", "type", "--delay", str(delay), path)
         wait_for(self.popups, 3)
+
+    def choose_in_open_file_dialog(self, dialog, path, delay=10, before_return=None):
+        """Types a path into the open-file dialog and presses Return until the dialog has
+        closed: a Return while the completion list shows may only close the list, as a user
+        sees who then presses Return again."""
+        self.type_into_dialog(dialog, path, delay)
         if before_return:
             before_return()
         for _ in range(3):
             self.run("xdotool", "key", "Return")
-            if wait_for(lambda: not (self.window_info(dialog) or {}).get("mapped"), 3):
+            if wait_for(lambda: self.closed(dialog), 3):
                 return True
         return False
 
