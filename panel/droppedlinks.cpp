@@ -1,8 +1,8 @@
 #include "panel/droppedlinks.h"
 
 #include "platform/rtl/errors.h"
+#include "store/linksfile.h"
 
-#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -47,10 +47,7 @@ QByteArray localPath(QByteArrayView url)
     // A folder may come with a slash at its end; the link names the folder itself.
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
-    // links.dat holds one path a line and ends its text at a NUL: such a name cannot be stored.
-    if (path.contains('\n') || path.contains('\r') || path.contains('\0'))
-        throw platform::Exception(
-            QStringLiteral("A link cannot hold a line break: \"%1\"").arg(QFile::decodeName(path)));
+    store::checkStorable(path);
     return path;
 }
 

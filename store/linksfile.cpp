@@ -24,14 +24,24 @@ platform::StringList readLinks(const QString& dataDir)
     return links;
 }
 
+void checkStorable(const QByteArray& path)
+{
+    if (path.contains('\n') || path.contains('\r') || path.contains('\0'))
+        throw platform::Exception(
+            QStringLiteral("A link cannot hold a line break: \"%1\"").arg(QFile::decodeName(path)));
+}
+
 void appendLink(const QString& dataDir, const QByteArray& path)
 {
+    checkStorable(path);
     platform::StringList::update(linksPath(dataDir),
                                  [&](platform::StringList& links) { links.add(path); });
 }
 
 void appendLinks(const QString& dataDir, const QList<QByteArray>& paths)
 {
+    for (const QByteArray& path : paths)
+        checkStorable(path);
     platform::StringList::update(linksPath(dataDir), [&](platform::StringList& links) {
         for (const QByteArray& path : paths)
             links.add(path);

@@ -14,8 +14,11 @@ namespace store {
 inline constexpr const char* kLinksFileName = "links.dat";
 
 platform::StringList readLinks(const QString& dataDir);
+// Throws for a path that cannot be one line of the file (a line break, or the NUL at which
+// the file's text ends): stored, it would come back as other links than the one added.
+void checkStorable(const QByteArray& path);
 // Reads the file again, adds the path as its last line and writes it back. The file must
-// exist: a missing list is reported, not created.
+// exist: a missing list is reported, not created. A path checkStorable() refuses is not added.
 void appendLink(const QString& dataDir, const QByteArray& path);
 // The same for several paths at once, in their order, in one write: all of them or none.
 void appendLinks(const QString& dataDir, const QList<QByteArray>& paths);

@@ -75,6 +75,23 @@ TEST_F(Commands, A52ndLinkIsRefusedAndTheFileKeptAsItWas)
     EXPECT_EQ(testsupport::readFile(path("links.dat")), lines);
 }
 
+// A file or folder may be named with a line break; one line of links.dat cannot hold it.
+TEST_F(Commands, ANameWithALineBreakIsRefusedAndTheFileKeptAsItWas)
+{
+    panel::TForm1& bar = startWithLinks("/tmp\r\n");
+    for (const QString name : {QStringLiteral("/usr/a\nb"), QStringLiteral("/usr/a\rb")}) {
+        errors.clear();
+        bar.AddFromFolder = true;
+        dialogs::PendingFolder = name;
+        platform::guarded([&] { bar.SpeedButton1Click(bar.N1); });
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(
+            errors[0].startsWith(QStringLiteral("A link cannot hold a line break: \"") + name));
+        EXPECT_EQ(testsupport::readFile(path("links.dat")), QByteArray("/tmp\r\n"));
+        EXPECT_EQ(bar.TileCount, 1);
+    }
+}
+
 TEST_F(Commands, AddingWithoutALinkListMakesNoTile)
 {
     panel::TForm1& bar = startWithLinks("/tmp\r\n");

@@ -153,6 +153,18 @@ TEST_F(LinksFile, SeveralAppendedInOneWrite)
     EXPECT_EQ(testsupport::readFile(path()), QByteArray("/a\r\n/b\r\n/caf\xe9 \xff\r\n/b\r\n"));
 }
 
+TEST_F(LinksFile, APathThatIsNoSingleLineIsNotAdded)
+{
+    testsupport::writeFile(path(), "/a\r\n");
+    for (const QByteArray& bad :
+         {QByteArray("/b\nc"), QByteArray("/b\rc"), QByteArray("/b\0c", 4)}) {
+        EXPECT_THROW(store::appendLink(dir.path(), bad), platform::Exception);
+        // Several at once are taken all or none.
+        EXPECT_THROW(store::appendLinks(dir.path(), {"/ok", bad}), platform::Exception);
+        EXPECT_EQ(testsupport::readFile(path()), QByteArray("/a\r\n"));
+    }
+}
+
 TEST_F(LinksFile, MoveTakesTheTilesLineToItsNewPlace)
 {
     struct Move {
