@@ -9,6 +9,12 @@ namespace platform {
 void shareOneHeap()
 {
     mallopt(M_ARENA_MAX, 1);
+    // Large blocks (window pictures, decoded images) always get pages of their own, returned
+    // when freed. Left to itself the C library raises this limit after the first such block is
+    // freed and takes later ones from the heap, where the small blocks that come after them
+    // pin their pages: a day of tile rebuilds and dialogs left a megabyte of such pages.
+    constexpr int kOwnPagesFrom = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
 }
 
 void releaseFreedMemory()
