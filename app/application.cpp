@@ -39,7 +39,7 @@ std::optional<QString> dataDirectory()
 
 int run(int argc, char* argv[])
 {
-    platform::shareOneHeap();
+    platform::setUpAllocator();
     platform::ignoreFileSizeSignal();
     // A Wayland client cannot place its own window, and the bar must sit above the screen's
     // top edge: run through XWayland.

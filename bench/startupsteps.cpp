@@ -40,7 +40,7 @@ public:
 
 int main(int argc, char* argv[])
 {
-    platform::shareOneHeap();
+    platform::setUpAllocator();
     QElapsedTimer clock;
     clock.start();
     double last = 0;

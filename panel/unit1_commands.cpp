@@ -53,10 +53,8 @@ void TForm1::SpeedButton1Click(QObject*)
     AddFromFolder = false;
     if (path.isEmpty())
         return;
-    const QByteArray line = QFile::encodeName(path);
-    // A file's name may hold a line break, which one line of links.dat cannot.
-    store::checkStorable(line);
     ensureRoomForTile(); // before the file grows by a line that no tile would show
+    const QByteArray line = QFile::encodeName(path);
     store::appendLink(DataDir, line);
     MakeLinkTile(line);
 }

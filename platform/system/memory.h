@@ -2,12 +2,14 @@
 
 namespace platform {
 
-// Lets every thread allocate from the one heap. The C library otherwise gives each thread
-// that allocates a heap of its own, up to eight per processor, and keeps them all: the
-// helper threads that file dialogs, folder readers and the sound library start now and then
-// would each leave one behind, half a megabyte apiece over a day. The program's threads
-// allocate little, so sharing costs them nothing measurable. Call before any thread starts.
-void shareOneHeap();
+// Sets the allocator up for a program that runs for days. Every thread allocates from the
+// one heap: the C library otherwise gives each thread that allocates a heap of its own, up to
+// eight per processor, and keeps them all, so the helper threads that file dialogs, folder
+// readers and the sound library start now and then would each leave one behind, half a
+// megabyte apiece over a day (the program's threads allocate little, so sharing costs them
+// nothing measurable). And large blocks always get pages of their own, given back when
+// freed. Call before any thread starts.
+void setUpAllocator();
 
 // Hands memory that the program has freed back to the system. Start-up parses configuration
 // files and fonts into temporary structures; what they leave behind would otherwise stay

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-void shareOneHeap()
+void setUpAllocator()
 {
     mallopt(M_ARENA_MAX, 1);
     // Large blocks (window pictures, decoded images) always get pages of their own, returned

@@ -3,7 +3,7 @@
 namespace platform {
 
 // Other C libraries give freed memory back by themselves, or offer no way to ask.
-void shareOneHeap() {}
+void setUpAllocator() {}
 void releaseFreedMemory() {}
 void releaseFreedMemorySoon() {}
 
