@@ -1,6 +1,7 @@
 #include "platform/vcl/topendialog.h"
 
 #include "platform/system/memory.h"
+#include "platform/vcl/filetypenames.h"
 #include "platform/vcl/qttranslations.h"
 
 #include <QFileDialog>
@@ -15,7 +16,9 @@ bool TOpenDialog::Execute()
     // it shows; a dialog kept between runs leaves it on the screen, still grabbing, when a
     // typed name is confirmed with Return.
     useQtTranslations();
+    FileTypeNames types; // outlives the dialog, which uses it
     QPointer<QFileDialog> dialog = new QFileDialog(m_owner, Qt::Dialog);
+    dialog->setIconProvider(&types);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!m_fileName.isEmpty())
