@@ -14,6 +14,7 @@
 #include <alsa/control_external.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -80,12 +81,18 @@ bool loadCard(int card, const std::string& path)
     return true;
 }
 
+// Written beside the file and renamed over it: a test reads the file while the bar sets
+// levels, and must never see it empty or half written.
 void saveCard(int card, const std::string& path)
 {
-    std::ofstream out(path, std::ios::trunc);
-    for (const Element& e : cards[card])
-        out << e.name << '\t' << e.channels << '\t' << e.minimum << '\t' << e.maximum << '\t'
-            << e.values[0] << '\t' << e.values[1] << '\n';
+    const std::string written = path + ".new";
+    {
+        std::ofstream out(written, std::ios::trunc);
+        for (const Element& e : cards[card])
+            out << e.name << '\t' << e.channels << '\t' << e.minimum << '\t' << e.maximum << '\t'
+                << e.values[0] << '\t' << e.values[1] << '\n';
+    }
+    std::rename(written.c_str(), path.c_str());
 }
 
 // The card an instance stands for; empty when the test has removed it meanwhile.
