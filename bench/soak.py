@@ -465,6 +465,26 @@ X_KINDS = ("windows", "pixmaps", "GCs", "pictures", "fonts", "cursors", "colorma
            "glyphsets", "unknowns")
 
 
+def rss_by_kind(pid):
+    """Where the resident pages lie: the heap, other anonymous memory (stacks, the window's
+    shared picture, libraries' written data), or files' pages (code, fonts, caches), which the
+    kernel can drop and read again."""
+    kinds = {"rss_heap_kb": 0, "rss_other_anonymous_kb": 0, "rss_file_kb": 0}
+    kind = None
+    with open("/proc/%d/smaps" % pid) as f:
+        for line in f:
+            fields = line.split()
+            if re.match(r"[0-9a-f]+-[0-9a-f]+$", fields[0]):
+                name = fields[5] if len(fields) > 5 else ""
+                # Shared-memory segments (the window's picture) show as deleted files.
+                in_file = name.startswith("/") and not name.startswith(("/SYSV", "/memfd:")) \
+                    and not line.rstrip().endswith("(deleted)")
+                kind = "rss_heap_kb" if name == "[heap]" else "rss_file_kb" if in_file else "rss_other_anonymous_kb"
+            elif fields[0] == "Rss:":
+                kinds[kind] += int(fields[1])
+    return kinds
+
+
 def measure(x, pid):
     figures = {}
     with open("/proc/%d/smaps_rollup" % pid) as f:
@@ -472,6 +492,7 @@ def measure(x, pid):
             key, _, rest = line.partition(":")
             if key in ("Rss", "Pss", "Private_Dirty"):
                 figures[key.lower() + "_kb"] = int(rest.split()[0])
+    figures.update(rss_by_kind(pid))
     figures["fds"] = len(os.listdir("/proc/%d/fd" % pid))
     figures["threads"] = len(os.listdir("/proc/%d/task" % pid))
     out = x.run("xrestop", "-b", "-m", "1")
@@ -489,7 +510,9 @@ def measure(x, pid):
 
 
 def report(before, after, args, seconds, times):
-    rows = [("RSS (KiB)", "rss_kb"), ("PSS (KiB)", "pss_kb"), ("private dirty (KiB)", "private_dirty_kb"),
+    rows = [("RSS (KiB)", "rss_kb"), ("  of it the heap", "rss_heap_kb"),
+            ("  of it other anonymous memory", "rss_other_anonymous_kb"), ("  of it files' pages", "rss_file_kb"),
+            ("PSS (KiB)", "pss_kb"), ("private dirty (KiB)", "private_dirty_kb"),
             ("open file descriptors", "fds"), ("threads", "threads"), ("X windows", "x_windows"),
             ("X pixmaps", "x_pixmaps"), ("X GCs", "x_gcs"), ("X pictures", "x_pictures"),
             ("X resources, all kinds", "x_resources"), ("X pixmap bytes", "x_pixmap_bytes")]
