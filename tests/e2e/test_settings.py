@@ -66,8 +66,14 @@ class SettingsWindow(SessionTest):
 
     def test_minimised_window_stays_open_and_holds_the_bar(self):
         window = self.open_from_menu()
-        self.x.run("xdotool", "windowminimize", "--sync", str(window["id"]))
-        self.assertTrue(wait_for(lambda: not self.settings_window(), 5), "the window was not minimised")
+        def minimised():
+            # Asked again while the window still shows, as a user clicks again: on a loaded
+            # machine the first request can reach the window manager before it manages the window.
+            if not self.settings_window():
+                return True
+            self.x.run("xdotool", "windowminimize", str(window["id"]))
+            return False
+        self.assertTrue(wait_for(minimised, 5, interval=0.5), "the window was not minimised")
         self.x.move_pointer(640, 700)
         self.assertFalse(self.x.wait_panel(lambda p: p["y"] != 0, timeout=HOLD_MS / 1000 + 1),
                          "the bar slid up while the settings window was minimised")
