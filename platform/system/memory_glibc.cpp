@@ -12,7 +12,7 @@ void setUpAllocator()
     // Large blocks (window pictures, decoded images) always get pages of their own, returned
     // when freed. Left to itself the C library raises this limit after the first such block is
     // freed and takes later ones from the heap, where the small blocks that come after them
-    // pin their pages: a day of tile rebuilds and dialogs left a megabyte of such pages.
+    // pin their pages: a bar that had repainted its colour for a while held 0.7 MB more.
     constexpr int kOwnPagesFrom = 128 * 1024;
     mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
 }
