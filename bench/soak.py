@@ -118,6 +118,10 @@ class Soak:
 
     def launch(self):
         binary = self.args.binary
+        # A program just linked sits in the page cache as dirty pages until they are written
+        # back, and smaps counts those as the process's private dirty memory: half a megabyte
+        # that would leave it during the run and hide as much growth.
+        os.sync()
         preload = [FAKETIME]
         libraries = subprocess.run(["ldd", binary], capture_output=True, text=True).stdout
         asan = re.search(r"(\S*libasan\.so\S*) => (\S+)", libraries)
