@@ -10,7 +10,7 @@ spread evenly over the run, and measured again:
   a slide is one way, so 1,000 slides are 500 down and 500 up;
 - links: a tile removed with its menu's "Удалить" and a link added through the switch menu's
   "Добавить", by turns with the open-file dialog (the removed file again) and the folder
-  chooser (/tmp again, after the /tmp tile was removed). No program named Trellane is in the
+  chooser (/usr again, after the /usr tile was removed). No program named Trellane is in the
   data directory, so the delete's restart fails: the bar says so in an error box, which is
   dismissed, and stays with the shortened list. The same process is thus measured throughout;
 - settings: the settings window opened from the menu, one value changed by a key press
@@ -39,6 +39,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -51,8 +52,13 @@ TILE_STEP = 50  # the built-in look
 LEFT_OF_TILES = 117
 SWITCH_LEFT = 111
 HIDDEN_TOP = -55
-AWAY = (640, 600)
-SLIDE_UP_S = 0.95  # 46 pauses of 20 ms, and a little  # below the bar, away from the top edge
+AWAY = (640, 600)  # below the bar, away from the top edge
+# The folder that the folder rounds choose: a small one whose entries do not change from
+# machine to machine. The dialogs list every folder they pass, and what a listing leaves in
+# the heap grows with the folder's size, so a folder of the machine's leftovers (/tmp) would
+# make the figure depend on the machine.
+FOLDER = b"/usr"
+SLIDE_UP_S = 0.95  # 46 pauses of 20 ms, and a little
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 OPEN_FILE, FOLDER_CHOOSER = "Open", "Выберите папку"
 SETTINGS, SKINS, SKIN_FOLDER = "Настройки", "Скин", "Выберите каталог Скина"
@@ -260,14 +266,14 @@ class Soak:
         check(len(before) == 51, "links.dat holds %d links, not 51" % len(before))
         by_folder = self.link_rounds % 2 == 1
         self.link_rounds += 1
-        if by_folder and b"/tmp" in before:
+        if by_folder and FOLDER in before:
             panel = self.to_right_end()
-            index = len(before) - 1 - before[::-1].index(b"/tmp")
+            index = len(before) - 1 - before[::-1].index(FOLDER)
         else:  # the first folder round takes a file's place, the one change to the list's links
             panel = self.reveal()
             index = self.file_tile_on_screen(panel, before)
         removed = before[index]
-        added = b"/tmp" if by_folder else removed
+        added = FOLDER if by_folder else removed
         self.tile_menu(panel, index)
         self.x.run("xdotool", "key", "Down", "Return")  # Удалить
         # No program to restart in the data directory: the bar says so and stays.
@@ -284,7 +290,7 @@ class Soak:
             self.x.move_pointer(chooser["x"] + 150, chooser["y"] + 12)  # the tree's top row, "/"
             self.x.click()
             time.sleep(0.3)
-            self.x.run("xdotool", "type", "tmp")  # the tree selects the visible folder of that name
+            self.x.run("xdotool", "type", FOLDER[1:].decode())  # the tree selects the visible folder of that name
             time.sleep(0.3)
             self.x.move_pointer(chooser["x"] + 40, chooser["y"] + 167)  # Ок
             self.x.click()
@@ -586,6 +592,9 @@ def main():
                         help="check no memory budget (a sanitizer build's heap grows by design)")
     parser.add_argument("--progress", action="store_true", help="print progress every 25 rounds")
     parser.add_argument("--shots", default="", help="a folder for a screenshot of a failed step")
+    parser.add_argument("--session-folder", default="",
+                        help="where the session's home and data live (default: the system's temporary "
+                             "folder); the open-file dialog lists every folder along the paths typed into it")
     args = parser.parse_args()
     if not args.binary or not os.access(args.binary, os.X_OK):
         sys.exit("no soak build of the bar: give --binary or TRELLANE_SOAK_BINARY")
@@ -594,6 +603,9 @@ def main():
     if args.slides % 2:
         sys.exit("--slides counts both ways: give an even number")
 
+    if args.session_folder:
+        os.makedirs(args.session_folder, exist_ok=True)
+        tempfile.tempdir = os.path.abspath(args.session_folder)
     x = session()
     try:
         soak = Soak(x, args)

@@ -33,4 +33,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRELLANE_BUILD_TEST
     -DTRELLANE_HOURLY_COLOUR_INTERVAL_MS=1000 >/dev/null
 cmake --build "$build" -j "$(nproc)" --target trellane_soak_bar
 
-exec python3 bench/soak.py --binary "$build/bench/soak/Trellane" --progress "${args[@]}"
+# The session's home lies in the build folder rather than in /tmp: the open-file dialog lists
+# every folder along the path typed into it, and the machine's /tmp may hold anything.
+exec python3 bench/soak.py --binary "$build/bench/soak/Trellane" --session-folder "$build/soak-session" \
+    --progress "${args[@]}"
