@@ -512,7 +512,8 @@ steps_summary() {
     for key in one_bar qapplication resources_and_icon_theme bar_constructor bar_formcreate \
         show first_paint icons live_reload; do
         out+="$key $(samples "${key}_ms" "${files[@]}" | median | xargs printf '%.1f') ms"
-        out+=" (heap $(samples "${key}_heap_kb" "${files[@]}" | median | xargs printf '%.0f') KiB); "
+        out+=" (on the processor $(samples "${key}_cpu_ms" "${files[@]}" | median | xargs printf '%.1f') ms,"
+        out+=" heap $(samples "${key}_heap_kb" "${files[@]}" | median | xargs printf '%.0f') KiB); "
     done
     echo "$out"
 }

@@ -20,7 +20,9 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -44,11 +46,31 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     clock.start();
     double last = 0;
+    // A step's time on the main thread's processor and its page faults tell work from
+    // waiting (on the X server, on the disk) and from first touches of the program's pages.
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
+    };
+    double lastCpu = cpuMs();
+    long lastFaults = faults();
     auto step = [&](const char* name) {
         const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        const double cpu = cpuMs();
+        const long faulted = faults();
         // The heap in use after the step: where the program's own memory goes.
-        std::printf("%s_ms=%.3f\n%s_heap_kb=%zu\n", name, now - last, name, mallinfo2().uordblks / 1024);
+        std::printf("%s_ms=%.3f\n%s_cpu_ms=%.3f\n%s_faults=%ld\n", name, now - last, name,
+                    cpu - lastCpu, name, faulted - lastFaults);
+        std::printf("%s_heap_kb=%zu\n", name, mallinfo2().uordblks / 1024);
         last = now;
+        lastCpu = cpu;
+        lastFaults = faulted;
     };
 
     const QString dataDir = store::readDataDir();

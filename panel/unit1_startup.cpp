@@ -120,8 +120,10 @@ void TForm1::loadPendingIcons()
 {
     if (m_pendingIcons.isEmpty())
         return;
-    for (const int tile : std::exchange(m_pendingIcons, {}))
+    for (const int tile : std::exchange(m_pendingIcons, {})) {
         TileImages[tile]->setPicture(m_icons->iconFor(LinkPaths[tile]));
+        TileImages[tile]->show();
+    }
 }
 
 bool TForm1::iconReachesTheStrip() const
@@ -171,8 +173,11 @@ void TForm1::MakeLinkTile(const QByteArray& path)
     // A hidden bar shows only its lowest rows, where an icon seldom reaches. The icons of
     // tiles made while the bar is not on the screen, or hidden with their icons above the
     // screen, are looked up when it first comes down: start-up is quicker and the icon theme
-    // costs no memory until then.
-    if (isVisible() && (Top() > HiddenTop || iconReachesTheStrip())) {
+    // costs no memory until then. Until its icon comes the tile is not shown: it would draw
+    // nothing, yet every shown tile is drawn for the see-through shape and announced to
+    // assistive technology.
+    const bool iconNow = isVisible() && (Top() > HiddenTop || iconReachesTheStrip());
+    if (iconNow) {
         image->setPicture(m_icons->iconFor(path));
     } else {
         m_pendingIcons.append(i);
@@ -190,7 +195,7 @@ void TForm1::MakeLinkTile(const QByteArray& path)
     image->onStartDrag = [this](QObject* s) { Image2StartDrag(s); };
     image->onDragMove = [this](QObject* s, QPoint at) { Image2DragMove(s, at); };
     image->onEndDrag = [this](QObject* s, std::optional<QPoint> at) { Image2EndDrag(s, at); };
-    image->show();
+    image->setVisible(iconNow);
     TileImages[i] = image;
 
     if (i == 0)

@@ -1,6 +1,10 @@
 #include "platform/vcl/fonts.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
+
+#include <array>
+#include <iterator>
 
 #include <limits>
 
@@ -37,6 +41,31 @@ void mapDesignedFonts()
     for (const StandIn& standIn : kStandIns)
         QFont::insertSubstitution(QLatin1String(standIn.designed),
                                   QLatin1String(standIn.installed));
+}
+
+bool useInstalledFamily(QFont& font)
+{
+    // Fonts are installed before the program starts; Qt does not look for new ones either.
+    static const std::array<bool, std::size(kStandIns)> standInUsed = [] {
+        const QStringList installed = QFontDatabase::families();
+        const auto has = [&installed](const char* family) {
+            return installed.contains(QLatin1String(family), Qt::CaseInsensitive);
+        };
+        std::array<bool, std::size(kStandIns)> used{};
+        for (std::size_t i = 0; i < used.size(); ++i)
+            used[i] = !has(kStandIns[i].designed) && has(kStandIns[i].installed);
+        return used;
+    }();
+    const QString family = font.family();
+    for (std::size_t i = 0; i < standInUsed.size(); ++i) {
+        const StandIn& standIn = kStandIns[i];
+        if (standInUsed[i] &&
+            family.compare(QLatin1String(standIn.designed), Qt::CaseInsensitive) == 0) {
+            font.setFamily(QLatin1String(standIn.installed));
+            return true;
+        }
+    }
+    return false;
 }
 
 void setFontName(QFont& font, const QString& name)

@@ -1,5 +1,6 @@
 #include "platform/vcl/tlabel.h"
 
+#include "platform/vcl/fonts.h"
 #include "platform/vcl/keysafe.h"
 
 #include <QAccessible>
@@ -83,8 +84,24 @@ QSize TLabel::sizeHint() const
 void TLabel::fitText()
 {
     m_fitPending = !isVisible();
-    if (!m_fitPending)
-        adjustSize();
+    if (m_fitPending)
+        return;
+    nameInstalledFont();
+    adjustSize();
+}
+
+void TLabel::nameInstalledFont()
+{
+    if (QFont named = font(); useInstalledFamily(named))
+        setFont(named);
+}
+
+void TLabel::setVisible(bool visible)
+{
+    // Shown on a window that is on the screen, a label measures its text before it is told so.
+    if (visible && (isWindow() || (parentWidget() && parentWidget()->isVisible())))
+        nameInstalledFont();
+    QWidget::setVisible(visible);
 }
 
 void TLabel::showEvent(QShowEvent* event)

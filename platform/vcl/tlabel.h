@@ -31,6 +31,7 @@ public:
     void setTextColor(const QColor& color);
     void setBackgroundColor(const QColor& color, Backing backing = Backing::Drawn);
 
+    void setVisible(bool visible) override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -41,6 +42,7 @@ protected:
 
 private:
     void fitText();
+    void nameInstalledFont();
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_fitPending = false;

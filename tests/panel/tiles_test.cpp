@@ -3,6 +3,8 @@
 #include "platform/vcl/timage.h"
 #include "platform/vcl/tlabel.h"
 
+#include <QCoreApplication>
+#include <QFontInfo>
 #include <QTextDocument>
 
 namespace {
@@ -144,6 +146,34 @@ TEST_F(Tiles, DeleteWhoseRestartFailsShowsTheShorterList)
     EXPECT_EQ(form->TileCount, 2);
     EXPECT_EQ(form->LinkPaths[1], QByteArray("/2"));
     EXPECT_EQ(form->width(), 276);
+}
+
+} // namespace
+
+namespace {
+
+// A hidden bar's tiles wait for their icons until it first comes down, and are not shown
+// while they wait: they would draw nothing. Coming down, every tile shows with its icon.
+TEST_F(Tiles, TilesShowWithTheirIconsWhenTheBarFirstComesDown)
+{
+    panel::TForm1& bar = startWithLinks("/tmp\r\n/etc/passwd\r\n");
+    ASSERT_EQ(bar.TileCount, 2);
+    for (int i = 0; i < bar.TileCount; ++i) {
+        EXPECT_FALSE(bar.TileImages[i]->isVisibleTo(&bar)) << i;
+        EXPECT_TRUE(bar.TileImages[i]->picture().isNull()) << i;
+    }
+    bar.setTop(0);
+    for (int i = 0; i < bar.TileCount; ++i) {
+        EXPECT_TRUE(bar.TileImages[i]->isVisibleTo(&bar)) << i;
+        EXPECT_FALSE(bar.TileImages[i]->picture().isNull()) << i;
+    }
+    // Shown captions name the font they are drawn in, never a missing designed one, which
+    // would send Qt through its slow search for fallbacks.
+    QCoreApplication::processEvents();
+    for (const platform::TLabel* label : {bar.TileLabels[0], bar.TileLabels[1], bar.Label2}) {
+        ASSERT_TRUE(label->isVisible());
+        EXPECT_EQ(label->font().family(), QFontInfo(label->font()).family());
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/vcl/fonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 
@@ -74,6 +75,31 @@ TEST(Fonts, DesignedNamesGetTheirStandIns)
         EXPECT_EQ(font.family(), QString::fromLatin1(c.name));
         EXPECT_EQ(font.stretch(), c.stretch);
         EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.drawn));
+    }
+}
+
+// Where a designed font is missing, text names its stand-in outright once the font database
+// is loaded, so that Qt does not sort every font for fallbacks of a name it cannot find. The
+// font drawn is the same as through the substitution, at the same size and width.
+TEST(Fonts, AMissingDesignedFontIsNamedByItsStandIn)
+{
+    platform::mapDesignedFonts();
+    const QStringList installed = QFontDatabase::families();
+    for (const char* name : {"MS Serif", "ms serif", "MS Sans Serif", "Times New Roman", "Calibri",
+                             "DejaVu Sans", "No Such Font"}) {
+        SCOPED_TRACE(name);
+        QFont font;
+        platform::setFontName(font, QString::fromLatin1(name));
+        platform::setFontSize(font, 7);
+        QFont named = font;
+        const bool renamed = platform::useInstalledFamily(named);
+        EXPECT_EQ(QFontInfo(named).family(), QFontInfo(font).family());
+        EXPECT_EQ(named.stretch(), font.stretch());
+        EXPECT_EQ(named.pointSize(), font.pointSize());
+        const bool designed = !QFont::substitutes(QString::fromLatin1(name)).isEmpty();
+        const bool missing = !installed.contains(QString::fromLatin1(name), Qt::CaseInsensitive);
+        EXPECT_EQ(renamed, designed && missing);
+        EXPECT_EQ(named.family() == font.family(), !renamed);
     }
 }
 
