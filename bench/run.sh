@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Measures Trellane against a bare Qt window of the bar's size in the sessions users have: with
-# and without a window manager (openbox), with and without a D-Bus session bus. Each program
+# and without a window manager (openbox), with and without a D-Bus session bus. Beside them, the
+# bare window grown to the bar's width drawing its 51 captions shows what text alone costs. Each program
 # in each session has an X server of its own. Start-up (mapped, first paint, settled), memory,
 # the processes a program leaves behind, idle cost in the program and in the X server, the
 # slides, and the shape rebuild with 51 tiles. Prints medians and ratios and writes them into
 # README.md under "## Performance".
 #
-#   bench/run.sh              the full run (7 runs after a warm-up, 60 s idle windows; ~20 min)
+#   bench/run.sh              the full run (7 runs after a warm-up, 60 s idle windows; ~30 min)
 #   bench/run.sh --quick      3 runs and 10 s idle windows; README.md is left alone
 #   bench/run.sh --no-readme  the full run without touching README.md
 #   bench/run.sh --peers      also measures plank, a dock, with the same 51 files as launchers
@@ -59,13 +60,14 @@ fi
 build=$repo/build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRELLANE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" \
-    --target Trellane trellane_bare_window trellane_shape_bench trellane_xwatch trellane_startup_steps \
-    trellane_sleep_loop
+    --target Trellane trellane_bare_window trellane_captions_window trellane_shape_bench trellane_xwatch \
+    trellane_startup_steps trellane_sleep_loop
 # A freshly linked program's pages are dirty in the page cache until written back, and would
 # count as its private memory.
 sync
 trellane=$build/app/Trellane
 bare=$build/bench/trellane_bare_window
+captions_window=$build/bench/trellane_captions_window
 xwatch=$build/bench/trellane_xwatch
 shape_bench=$build/bench/trellane_shape_bench
 startup_steps=$build/bench/trellane_startup_steps
@@ -96,9 +98,10 @@ trap cleanup EXIT
 sessions=(plain bus wm wmbus)
 declare -A session_label=([plain]="no window manager, no bus" [bus]="no window manager, a session bus"
     [wm]="openbox, no bus" [wmbus]="openbox, a session bus")
-programs=(bare links51)
+programs=(bare captions links51)
 $peers && programs+=(plank)
-declare -A program_label=([bare]="bare Qt window" [links51]="Trellane, 51 links" [plank]="plank, 51 launchers")
+declare -A program_label=([bare]="bare Qt window" [captions]="Qt window, 51 captions"
+    [links51]="Trellane, 51 links" [plank]="plank, 51 launchers")
 configs=()
 for s in "${sessions[@]}"; do for p in "${programs[@]}"; do configs+=("$s.$p"); done; done
 session_of() { echo "${1%%.*}"; }
@@ -118,7 +121,7 @@ prepare_config() {
     : >"$dir/data/skins.dat"
     : >"$dir/data/links.dat"
     case $program in
-        links51)
+        links51 | captions)
             make_fixture "$dir/home" | sed 's/$/\r/' >"$dir/data/links.dat"
             local count
             count=$(wc -l <"$dir/data/links.dat")
@@ -150,7 +153,7 @@ session_env() {
             # No bus, as after a plain startx. Qt's accessibility asks for one as a window is
             # shown, and the D-Bus library would autolaunch a daemon for a bare Qt window too:
             # the floor runs with the bus turned off, the cheapest a window can start here.
-            [[ $program == bare ]] && bus=(DBUS_SESSION_BUS_ADDRESS=disabled:)
+            [[ $program == bare || $program == captions ]] && bus=(DBUS_SESSION_BUS_ADDRESS=disabled:)
             ;;
     esac
     echo env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CURRENT_DESKTOP -u SESSION_MANAGER \
@@ -233,6 +236,7 @@ left_behind() {
 command_of_config() {
     case $(program_of "$1") in
         bare) echo "$bare" ;;
+        captions) echo "$captions_window $tmp/$1/data/links.dat" ;;
         links51) echo "$trellane" ;;
         plank) echo plank ;;
     esac
@@ -418,6 +422,16 @@ cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null | sed 's/[+-].*//')
 plank_version=$(dpkg-query -W -f='${Version}' plank 2>/dev/null || true)
 
+# Trellane against the captions window, lowest and highest ratio over the sessions.
+span_vs_captions() {
+    local key=$1 s
+    for s in "${sessions[@]}"; do
+        awk -v a="${fig[$s.links51.$key]}" -v b="${fig[$s.captions.$key]}" \
+            'BEGIN { if (a != "nan" && b != "nan" && b > 0) print a / b }'
+    done | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END {
+        if (NR == 0) print "n/a"; else printf "%.2f–%.2f×", lo, hi }'
+}
+
 startup_rows() {
     local config
     for config in "${configs[@]}"; do
@@ -489,7 +503,14 @@ $(num "${fig[shape_median_ms]}" 2) $(mark "$(check "${fig[shape_median_ms]}" 0 1
 - *processes left behind*: processes on the session's display, other than the session's own,
   still running after the program was stopped (at most over the runs). Without a bus, the
   D-Bus library autolaunches one (\`dbus-launch\`, \`dbus-daemon\`) for the first Qt or GLib
-  program that asks for it. The bare window runs with the bus turned off in those sessions.
+  program that asks for it. The bare window and the captions window run with the bus turned
+  off in those sessions.
+- *Qt window, 51 captions* (\`bench/captionswindow.cpp\`): the bare window at the bar's width
+  with 51 links, drawing their captions where the bar draws them in the bar's caption font.
+  It is no budget's floor; it shows what showing text costs any window. Trellane against it in
+  the same session, lowest–highest over the sessions: exec → mapped $(span_vs_captions mapped_ms),
+  first paint $(span_vs_captions first_paint_ms), settled $(span_vs_captions settled_ms), PSS at
+  ${memory_at_s} s $(span_vs_captions pss_all_kb), private dirty $(span_vs_captions dirty_all_kb).
 - *idle*: time on a CPU (\`/proc/PID/task/*/schedstat\`) and voluntary context switches, summed
   over all threads, of the program and of its X server over the same window, per minute.
 - *slide down*: from the pointer's arrival on the bar's visible strip (XTest) to the
