@@ -44,9 +44,10 @@ protected:
         painter.fillRect(rect(), QColor(192, 192, 192));
         painter.setPen(Qt::black);
         const int height = fontMetrics().height();
-        for (int i = 0; i < m_captions.size(); ++i)
-            painter.drawText(QRect(kFirstCaptionLeft + i * kTileStep, kCaptionTop, kTileStep, height),
-                             Qt::AlignLeft | Qt::AlignTop, m_captions[i]);
+        for (int i = 0; i < m_captions.size(); ++i) {
+            const QRect box(kFirstCaptionLeft + i * kTileStep, kCaptionTop, kTileStep, height);
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, m_captions[i]);
+        }
     }
 
 private:
