@@ -495,8 +495,9 @@ $(num "${fig[shape_median_ms]}" 2) $(mark "$(check "${fig[shape_median_ms]}" 0 1
   window (under openbox, of the frame that holds it) as the X server reports it
   (\`bench/xwatch.cpp\`). *First paint* and *settled*: the first and the last drawing request
   into the program's window, stamped by the X server's clock (RECORD), the last being the one
-  followed by ${quiet_ms} ms without any. A bare Qt window sends none: the X server fills it
-  with its background when it maps it, so its first paint is its map.
+  followed by ${quiet_ms} ms without any. The X server passes recorded requests on only when it
+  next writes to a client, so before it judges a program settled the watcher makes it write:
+  a window that draws once and then waits, as the bare one does, is seen too.
 - *PSS*, *private dirty*: \`/proc/PID/smaps_rollup\` ${memory_at_s} s after start. PSS divides
   each shared page among the processes that map it; private dirty (heap, stacks, written data,
   the window's shared-memory picture) is the program's alone.

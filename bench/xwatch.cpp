@@ -419,6 +419,20 @@ public:
         return c == m_clientOf.end() ? m_bar : c->second;
     }
     bool seesDrawing() const { return m_rc != nullptr; }
+    // The X server holds recorded requests until it next writes to any client: a program that
+    // draws and then waits (a bare window does, drawing right after its map) would have its
+    // drawing held back for as long as nothing else happens. A round trip of our own makes the
+    // server write, and with that, pass on what it recorded; the requests keep their times.
+    void collectRecorded()
+    {
+        if (!m_rc)
+            return;
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        pollfd fd{xcb_get_file_descriptor(m_rc), POLLIN, 0};
+        constexpr int kRecordedWithinMs = 50;
+        poll(&fd, 1, kRecordedWithinMs);
+        readRecorded(nowMs());
+    }
     // The first and the last drawing into the program's own window (not into its pixmaps,
     // such as the pictures of a shape); -1 when there was none.
     double firstPaintAt() const
@@ -864,10 +878,16 @@ int main(int argc, char* argv[])
         // Settled: nothing drawn for the quiet stretch (the pointer stays at rest meanwhile).
         const double giveUpAt = nowMs() + 15000;
         w.pumpUntil(giveUpAt, [&] {
-            return nowMs() - std::max(w.lastPaintAt(), w.mappedAt()) >= o.quietMs;
+            const auto quiet = [&] {
+                return nowMs() - std::max(w.lastPaintAt(), w.mappedAt()) >= o.quietMs;
+            };
+            if (!quiet())
+                return false;
+            w.collectRecorded(); // drawing the server may still hold
+            return quiet();
         });
         // A window that its program never draws into shows what the X server fills it with
-        // when it is mapped (a bare Qt window is such a one).
+        // when it is mapped.
         const double first = w.firstPaintAt() >= 0 ? w.firstPaintAt() : w.mappedAt();
         say("first_paint_ms", first - execAt);
         say("settled_ms", std::max(w.lastPaintAt(), w.mappedAt()) - execAt);
