@@ -4,6 +4,9 @@
 // start-up and memory above the bare window any window that shows captions would have.
 //
 //   trellane_captions_window LINKS_FILE     one path a line, as links.dat holds them
+#include "panel/design.h"
+#include "panel/layoutsettings.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -13,12 +16,11 @@
 
 namespace {
 
-constexpr int kTileStep = 50;
-constexpr int kEmptyWidth = 176;
-constexpr int kHeight = 63;
-constexpr int kHiddenTop = -55;
-constexpr int kFirstCaptionLeft = 110;
-constexpr int kCaptionTop = 46;
+// The bar's places (headers only: the window links nothing of the program). A caption here is
+// the first ten letters of the file's name, as long as the bar's, without its padding.
+using panel::kCaptionTop;
+using panel::kFirstCaptionLeft;
+const int kTileStep = panel::LayoutSettings::defaults().TileStep;
 constexpr int kCaptionLength = 10;
 
 class CaptionsWindow : public QWidget {
@@ -75,10 +77,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const QStringList captions = captionsOf(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
     CaptionsWindow window(captions);
-    const int width = kEmptyWidth + kTileStep * static_cast<int>(captions.size());
+    const int width = panel::kDesignWidth + kTileStep * static_cast<int>(captions.size());
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : width;
-    window.setGeometry((screenWidth - width) / 2, kHiddenTop, width, kHeight);
+    window.setGeometry((screenWidth - width) / 2, panel::HiddenTop, width, panel::kDesignHeight);
     window.show();
     return QApplication::exec();
 }

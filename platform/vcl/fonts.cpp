@@ -34,6 +34,16 @@ constexpr StandIn kStandIns[] = {
     {"Calibri", "Carlito", 100},
 };
 
+// The stand-in entry of a designed font's name; none for any other name.
+const StandIn* standInFor(const QString& name)
+{
+    for (const StandIn& standIn : kStandIns) {
+        if (name.compare(QLatin1String(standIn.designed), Qt::CaseInsensitive) == 0)
+            return &standIn;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void mapDesignedFonts()
@@ -45,6 +55,9 @@ void mapDesignedFonts()
 
 bool useInstalledFamily(QFont& font)
 {
+    const StandIn* standIn = standInFor(font.family());
+    if (!standIn)
+        return false;
     // Fonts are installed before the program starts; Qt does not look for new ones either.
     static const std::array<bool, std::size(kStandIns)> standInUsed = [] {
         const QStringList installed = QFontDatabase::families();
@@ -56,29 +69,19 @@ bool useInstalledFamily(QFont& font)
             used[i] = !has(kStandIns[i].designed) && has(kStandIns[i].installed);
         return used;
     }();
-    const QString family = font.family();
-    for (std::size_t i = 0; i < standInUsed.size(); ++i) {
-        const StandIn& standIn = kStandIns[i];
-        if (standInUsed[i] &&
-            family.compare(QLatin1String(standIn.designed), Qt::CaseInsensitive) == 0) {
-            font.setFamily(QLatin1String(standIn.installed));
-            return true;
-        }
-    }
-    return false;
+    if (!standInUsed[static_cast<std::size_t>(standIn - std::begin(kStandIns))])
+        return false;
+    font.setFamily(QLatin1String(standIn->installed));
+    return true;
 }
 
 void setFontName(QFont& font, const QString& name)
 {
     font.setFamily(name);
-    int stretch = QFont::Unstretched;
-    for (const StandIn& standIn : kStandIns) {
-        if (name.compare(QLatin1String(standIn.designed), Qt::CaseInsensitive) == 0)
-            stretch = standIn.stretch;
-    }
     // Qt narrows outline fonts only: a bitmap font of the designed name, where one is
     // installed, keeps its own width.
-    font.setStretch(stretch);
+    const StandIn* standIn = standInFor(name);
+    font.setStretch(standIn ? standIn->stretch : int(QFont::Unstretched));
 }
 
 void setFontSize(QFont& font, int size)

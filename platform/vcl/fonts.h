@@ -24,8 +24,8 @@ void mapDesignedFonts();
 // Where the designed font of this font's name is not installed but its stand-in is, names the
 // stand-in itself; returns whether it did. Text then looks the same, but Qt, which finds no
 // font of the designed name, no longer sorts every installed font for fallbacks first (a few
-// milliseconds for each such name at the first caption). Loads the font database: call where
-// text is about to be measured anyway.
+// milliseconds for each such name at the first caption). A designed name loads the font
+// database: call where text is about to be measured anyway.
 bool useInstalledFamily(QFont& font);
 
 // Names a font by a name of the design or of a skin. A stand-in narrower than its Debian font
