@@ -1,5 +1,7 @@
 #include "platform/vcl/thintwindow.h"
 
+#include "platform/system/windowsystem.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -26,8 +28,8 @@ constexpr QPoint kBesidePointer{2, 16};
 // As long as Qt shows a tooltip.
 constexpr std::chrono::milliseconds kShownFor{10000};
 
-// The hint's window, drawn as the desktop draws tooltips. It is transparent for input (on X11
-// its input shape is empty): the pointer's movement and clicks go to the window beneath.
+// The hint's window, drawn as the desktop draws tooltips. It takes no input: the pointer's
+// movement and clicks go to the window beneath.
 class THintWindow final : public QLabel {
 public:
     THintWindow()
@@ -168,6 +170,8 @@ private:
             screen = control->screen();
         m_hint->move(hintPlace(pointer, m_hint->size(), screen->geometry()));
         m_hint->show();
+        // Qt gives the window its whole rectangle for input as it shows it.
+        takeNoInput(m_hint.get());
         disconnect(m_controlGone);
         m_shownFor = control;
         m_controlGone = connect(control, &QObject::destroyed, this, [this] { hide(); });
