@@ -50,8 +50,7 @@ public:
     static constexpr std::chrono::milliseconds kTimeout{15000};
 
     explicit LaunchFeedback(std::unique_ptr<StartupNotifier> notifier,
-                            std::chrono::milliseconds timeout = kTimeout,
-                            QObject* owner = nullptr);
+                            std::chrono::milliseconds timeout = kTimeout, QObject* owner = nullptr);
     ~LaunchFeedback() override;
 
     // A launch begins. Returns its id, or an empty id where the desktop takes no notice of

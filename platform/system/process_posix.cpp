@@ -162,12 +162,11 @@ int startProcess(const QByteArray& program, const QList<QByteArray>& arguments,
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = 0;
-    const int error =
-        words.front().contains('/')
-            ? ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(),
-                            childEnvironment)
-            : ::posix_spawnp(&pid, argv.front(), &actions, &attributes, argv.data(),
-                             childEnvironment);
+    const int error = words.front().contains('/')
+                          ? ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(),
+                                          childEnvironment)
+                          : ::posix_spawnp(&pid, argv.front(), &actions, &attributes, argv.data(),
+                                           childEnvironment);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)

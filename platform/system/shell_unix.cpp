@@ -87,11 +87,13 @@ public:
         const bool isFile = ::stat(absolute.constData(), &st) == 0 && S_ISREG(st.st_mode);
         if (isFile && isDesktopEntryPath(absolute) && startEntry(absolute, onFailure))
             return;
-        if (isFile && ::access(absolute.constData(), X_OK) == 0 &&
-            startLaunched(absolute, {}, folderOf(absolute),
-                          {QFile::decodeName(absolute.mid(absolute.lastIndexOf('/') + 1)),
-                           absolute, {}, {}, {}}) == 0)
-            return;
+        if (isFile && ::access(absolute.constData(), X_OK) == 0) {
+            LaunchDetails program;
+            program.name = QFile::decodeName(absolute.mid(absolute.lastIndexOf('/') + 1));
+            program.binary = absolute;
+            if (startLaunched(absolute, {}, folderOf(absolute), program) == 0)
+                return;
+        }
         const QString shown = QFile::decodeName(path);
         openUrl(fileUrl(absolute), shown, QFileInfo(shown).fileName(), onFailure);
     }
@@ -120,9 +122,9 @@ private:
         const QByteArray folder = QFile::encodeName(entry.path);
         if (entry.startupNotifyOff)
             return startProcess(command.front(), command.mid(1), folder) == 0;
-        return startLaunched(command.front(), command.mid(1), folder,
-                             {entry.name, command.front(), entry.icon, entry.startupWmClass,
-                              path}) == 0;
+        const LaunchDetails launch{entry.name, command.front(), entry.icon, entry.startupWmClass,
+                                   path};
+        return startLaunched(command.front(), command.mid(1), folder, launch) == 0;
     }
 };
 

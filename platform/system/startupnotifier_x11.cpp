@@ -146,8 +146,8 @@ private:
         xcb_create_window(c, XCB_COPY_FROM_PARENT, window, m_root, -1, -1, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                           &mask);
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
-                            8, 0, nullptr);
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            0, nullptr);
         xcb_flush(c);
         xcb_timestamp_t time = XCB_CURRENT_TIME;
         while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
@@ -207,7 +207,7 @@ private:
     SnDisplay* m_display = nullptr;
     SnMonitorContext* m_monitor = nullptr;
     QSocketNotifier* m_watch = nullptr; // deleted later: it may be the one calling
-    QObject m_guard; // what runs later runs while this notifier lives
+    QObject m_guard;                    // what runs later runs while this notifier lives
     std::map<QByteArray, SnLauncherContext*> m_launches;
     std::vector<QByteArray> m_completed; // by the library, while it handles an event
 };

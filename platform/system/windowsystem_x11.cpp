@@ -106,8 +106,8 @@ void takeNoInput(QWidget* window)
     // The platform window's own id: Qt may have made the X window anew since the widget
     // learnt its id.
     const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id,
-                         0, 0, 0, nullptr);
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0,
+                         0, 0, nullptr);
     xcb_flush(c);
 }
 

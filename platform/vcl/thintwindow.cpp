@@ -74,8 +74,10 @@ QPoint hintPlace(QPoint pointer, QSize size, const QRect& screen)
         p.rx() -= 4 + size.width();
     if (p.y() + size.height() > screen.bottom() + 1)
         p.ry() -= 24 + size.height();
-    p.setX(std::clamp(p.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
-    p.setY(std::clamp(p.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    p.setX(std::clamp(p.x(), screen.left(),
+                      std::max(screen.left(), screen.right() + 1 - size.width())));
+    p.setY(std::clamp(p.y(), screen.top(),
+                      std::max(screen.top(), screen.bottom() + 1 - size.height())));
     return p;
 }
 
@@ -114,10 +116,7 @@ public:
             m_hint->hide();
     }
 
-    QString shown() const
-    {
-        return m_hint && m_hint->isVisible() ? m_hint->text() : QString();
-    }
+    QString shown() const { return m_hint && m_hint->isVisible() ? m_hint->text() : QString(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

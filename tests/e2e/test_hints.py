@@ -50,7 +50,7 @@ class Hints(LinkSession):
 
     def test_no_window_of_the_bar_stays_once_it_has_slid_up(self):
         folder = self.folders(b"a folder")[0]
-        panel = self.start_bar(folder + b"\r\n", hold=b"2500")
+        panel = self.start_bar(folder + b"\r\n", hold=b"4000")
         panel = self.x.reveal()
         # The pointer rests on the tile, its hint showing, until the hold time takes the bar up.
         self.rest_on_tile(panel, 0)

@@ -63,9 +63,11 @@ TEST_F(LaunchFeedbackTest, BusyUntilEveryLaunchedProgramsWindowHasAppeared)
 {
     EXPECT_FALSE(busy());
     const QByteArray first = feedback->begin({QStringLiteral("Files"), {}, {}, {}, {}});
-    const QByteArray second = feedback->begin({QStringLiteral("xterm"), "/usr/bin/xterm", {}, {}, {}});
+    const QByteArray second =
+        feedback->begin({QStringLiteral("xterm"), "/usr/bin/xterm", {}, {}, {}});
     EXPECT_EQ(notifier->names, (QStringList{QStringLiteral("Files"), QStringLiteral("xterm")}));
-    EXPECT_EQ(platform::startupEnvironment(first), QList<QByteArray>{"DESKTOP_STARTUP_ID=" + first});
+    EXPECT_EQ(platform::startupEnvironment(first),
+              QList<QByteArray>{"DESKTOP_STARTUP_ID=" + first});
     EXPECT_TRUE(busy());
     notifier->windowAppeared(first);
     EXPECT_TRUE(busy()) << "one program is still on its way";

@@ -65,8 +65,9 @@ TEST_F(Hints, AHintGoesWhenThePointerOrTheBarMoves)
          }},
         {"a button is pressed",
          [&] {
-             QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), tile->mapToGlobal(QPointF(5, 5)),
-                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5),
+                               tile->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                               Qt::NoModifier);
              QApplication::sendEvent(tile, &press);
          }},
         {"the window moves", [&] { window.move(window.pos() + QPoint(0, -55)); }},
