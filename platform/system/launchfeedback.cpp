@@ -75,6 +75,19 @@ void LaunchFeedback::showBusy()
         m_busyWindow->unsetCursor();
 }
 
+bool isLaunchedWindow(const QByteArray& wmClassProperty, const LaunchDetails& details)
+{
+    const QList<QByteArray> names = wmClassProperty.split('\0');
+    const QByteArray instance = names.value(0);
+    const QByteArray className = names.value(1);
+    if (!details.wmClass.isEmpty()) {
+        const QByteArray wanted = details.wmClass.toUtf8();
+        return instance == wanted || className == wanted;
+    }
+    const QByteArray program = details.binary.mid(details.binary.lastIndexOf('/') + 1).toLower();
+    return !program.isEmpty() && (instance.toLower() == program || className.toLower() == program);
+}
+
 QList<QByteArray> startupEnvironment(const QByteArray& id)
 {
     if (id.isEmpty())

@@ -38,6 +38,12 @@ public:
     std::function<void(const QByteArray& id)> onCompleted;
 };
 
+// Whether a new window is the launched program's, by its WM_CLASS property (the instance and
+// the class name, each ended by a zero byte): a desktop entry's StartupWMClass names either
+// exactly; else the program's file name matches either, whatever the case (xterm: "xterm",
+// "XTerm"). How a window tells of a program that takes no part in start-up notification.
+bool isLaunchedWindow(const QByteArray& wmClassProperty, const LaunchDetails& details);
+
 // The X server's start-up notification where the program runs on one, else a notifier that
 // announces nothing.
 std::unique_ptr<StartupNotifier> createStartupNotifier();

@@ -128,4 +128,31 @@ TEST_F(LaunchFeedbackTest, AWindowChosenWhileALaunchIsPendingShowsItAtOnce)
     EXPECT_EQ(later.cursor().shape(), Qt::BusyCursor);
 }
 
+// A program that takes no part in start-up notification is known by its window's class.
+TEST(LaunchedWindow, KnownByTheProgramsNameOrTheEntrysWindowClass)
+{
+    const platform::LaunchDetails xterm{QStringLiteral("xterm"), "/usr/bin/xterm", {}, {}, {}};
+    const platform::LaunchDetails entry{
+        QStringLiteral("Files"), "nautilus", {}, QStringLiteral("Org.Gnome.Nautilus"), {}};
+    const platform::LaunchDetails opened{QStringLiteral("a.txt"), {}, {}, {}, {}};
+    const struct {
+        QByteArray wmClass;
+        const platform::LaunchDetails& launch;
+        bool matches;
+    } cases[] = {
+        {QByteArray("xterm\0XTerm\0", 12), xterm, true},
+        {QByteArray("XTERM\0Other\0", 12), xterm, true},
+        {QByteArray("urxvt\0URxvt\0", 12), xterm, false},
+        {QByteArray("xterm2\0XTerm2\0", 14), xterm, false},
+        {QByteArray(), xterm, false},
+        {QByteArray("org.gnome.Nautilus\0Org.Gnome.Nautilus\0", 38), entry, true},
+        {QByteArray("nautilus\0Nautilus\0", 18), entry, false},  // the entry names its class
+        {QByteArray("xdg-open\0Xdg-open\0", 18), opened, false}, // no program to know it by
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wmClass.toStdString());
+        EXPECT_EQ(platform::isLaunchedWindow(c.wmClass, c.launch), c.matches);
+    }
+}
+
 } // namespace
