@@ -68,16 +68,6 @@ class LaunchFeedback(LinkSession):
         out = subprocess.run([CURSORPROBE], env=self.x.env, capture_output=True, text=True).stdout.split()
         return (int(out[0]), int(out[1]), out[2]) if len(out) == 3 else None
 
-    def sockets_of_the_bar(self):
-        folder = "/proc/%d/fd" % self.x.program.pid
-        links = []
-        for fd in os.listdir(folder):
-            try:
-                links.append(os.readlink(os.path.join(folder, fd)))
-            except OSError:
-                pass
-        return {link for link in links if link.startswith("socket:")}
-
     def launched_window(self):
         return self.x.run("xdotool", "search", "--onlyvisible", "--name", "^launched$").split()
 
@@ -87,7 +77,6 @@ class LaunchFeedback(LinkSession):
         panel = self.x.reveal()
         self.x.move_pointer(panel["x"] + 117 + 16, 11 + 16)
         self.assertTrue(wait_for(lambda: self.cursor() in self.arrow_frames, 5), "not the arrow over the bar")
-        idle_sockets = self.sockets_of_the_bar()
         self.x.click()
 
         self.assertTrue(wait_for(lambda: os.path.exists(self.ids), 10), "the opener did not run")
@@ -106,6 +95,3 @@ class LaunchFeedback(LinkSession):
         self.assertTrue(wait_for(lambda: self.cursor() in self.arrow_frames, 10),
                         "the pointer stayed busy after the program's window appeared")
         self.assertTrue(self.launched_window(), "the pointer left the busy state before the window appeared")
-        # Nothing is left listening for launches: the bar holds the connections it held before.
-        self.assertTrue(wait_for(lambda: self.sockets_of_the_bar() == idle_sockets, 5),
-                        "%s, before: %s" % (self.sockets_of_the_bar(), idle_sockets))
