@@ -19,6 +19,8 @@ RUN_PACKAGES+=(fonts-crosextra-carlito)
 RUN_PACKAGES+=(qt6-translations-l10n)
 # Following a compositing manager that comes and goes (XFixes selection notices).
 RUN_PACKAGES+=(libxcb-xfixes0-dev)
+# Launch feedback: the desktop's start-up notification (DESKTOP_STARTUP_ID, the busy pointer).
+RUN_PACKAGES+=(libstartup-notification0-dev)
 
 # Building and running the tests, on top of the above.
 TEST_PACKAGES=(

@@ -10,6 +10,7 @@
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
 #include "store/datadir.h"
+#include "store/firststart.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -76,6 +77,12 @@ int run(int argc, char* argv[])
     noBusAutolaunch.release();
     // The bar itself shows no icon of its own; the dialog windows, made later, take this one.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(platform::designPicture("trellane"))));
+    // A new user's first start shows where the bar waits: it comes down once, as under the
+    // pointer, and the hold time takes it up again.
+    if (dataDir && store::takeFirstStartMark(*dataDir))
+        QTimer::singleShot(0, &Form1, [&Form1] {
+            platform::guarded([&Form1] { Form1.Image1MouseMove(&Form1, {}, 0, 0); });
+        });
     // Watching the files starts once the event loop runs, off the start-up path.
     if (reload)
         QTimer::singleShot(0, &Form1, [&reload] { reload->start(); });

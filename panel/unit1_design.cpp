@@ -7,6 +7,7 @@
 #include "panel/hourcolor.h"
 #include "platform/rtl/errorreport.h"
 #include "platform/system/fileicons.h"
+#include "platform/system/launchfeedback.h"
 #include "platform/system/pointerwatch.h"
 #include "platform/system/screen.h"
 #include "platform/system/shell.h"
@@ -15,6 +16,7 @@
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
 #include "platform/vcl/tedit.h"
+#include "platform/vcl/thintwindow.h"
 #include "platform/vcl/timage.h"
 #include "platform/vcl/tlabel.h"
 #include "platform/vcl/tprogresscyl.h"
@@ -68,6 +70,8 @@ TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
     setColor(QColor(192, 192, 192)); // silver until the hourly colour comes
     createMenus();
     createDesign();
+    // While a program opened from a tile is starting, the pointer over the bar says so.
+    platform::launchFeedback().setBusyWindow(this);
     if (QScreen* primary = QGuiApplication::primaryScreen())
         connect(primary, &QScreen::geometryChanged, this, [this] { wakeHotZonePoll(); });
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this] { wakeHotZonePoll(); });
@@ -118,7 +122,7 @@ void TForm1::createDesign()
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(20); // LargeChange
     ScrollBar1->setPageSize(30);
-    ScrollBar1->setToolTip(QStringLiteral("Громкость"));
+    platform::setHint(ScrollBar1, QStringLiteral("Громкость"));
     ScrollBar1->onChange.handler = [this](QObject* s) { ScrollBar1Change(s); };
 
     CheckBox1 = new platform::TCheckBox(this);

@@ -8,6 +8,7 @@
 #include "platform/system/screen.h"
 #include "platform/system/windowsystem.h"
 #include "platform/vcl/tedit.h"
+#include "platform/vcl/thintwindow.h"
 #include "platform/vcl/timage.h"
 #include "platform/vcl/tprogresscyl.h"
 #include "platform/vcl/ttimer.h"
@@ -103,6 +104,9 @@ void TForm1::Image1MouseMove(QObject*, Qt::KeyboardModifiers, int, int)
 void TForm1::Timer1Timer(QObject*)
 {
     const bool shown = Top() > HiddenTop;
+    // A hint left standing would float over the desktop once the bar has gone.
+    if (shown)
+        platform::hideHint(this);
     WindowSlide slide(*this);
     slideUp(slide, HiddenTop);
     // The user is done with the bar for now: what the commands and windows of this visit

@@ -122,6 +122,10 @@ DesktopEntry readDesktopEntry(const QByteArray& path, const QStringList& languag
             entry.name = value;
         else if (key == QLatin1String("Icon"))
             entry.icon = value;
+        else if (key == QLatin1String("StartupNotify"))
+            entry.startupNotifyOff = value == QLatin1String("false");
+        else if (key == QLatin1String("StartupWMClass"))
+            entry.startupWmClass = value;
         else if (key.startsWith(QLatin1String("Name[")) && key.endsWith(u']'))
             localisedNames.insert(key.mid(5, key.size() - 6), value);
     }

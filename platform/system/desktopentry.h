@@ -15,6 +15,9 @@ struct DesktopEntry {
     QString url;
     QString name; // Name= in the user's language, else the plain Name=
     QString icon;
+    // StartupNotify=false: the program is known to take no part in start-up notification.
+    bool startupNotifyOff = false;
+    QString startupWmClass;
 };
 
 // Whether a path names a desktop entry by its name (".desktop" at its end).

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -101,10 +102,30 @@ QByteArray programPath(const QByteArray& program)
     return here ? QByteArray(here.get()) + '/' + program : program;
 }
 
+// This program's environment with the given variables in place of its own of the same name.
+std::vector<QByteArray> environmentWith(const QList<QByteArray>& variables)
+{
+    const auto nameOf = [](const QByteArray& variable) {
+        const qsizetype equals = variable.indexOf('=');
+        return equals < 0 ? variable : variable.left(equals + 1);
+    };
+    std::vector<QByteArray> out;
+    for (char** entry = environ; *entry; ++entry) {
+        const QByteArray variable(*entry);
+        const QByteArray name = nameOf(variable);
+        if (std::none_of(variables.begin(), variables.end(),
+                         [&](const QByteArray& v) { return nameOf(v) == name; }))
+            out.push_back(variable);
+    }
+    out.insert(out.end(), variables.begin(), variables.end());
+    return out;
+}
+
 } // namespace
 
 int startProcess(const QByteArray& program, const QList<QByteArray>& arguments,
-                 const QByteArray& workingFolder, ExitHandler onExit)
+                 const QByteArray& workingFolder, ExitHandler onExit,
+                 const QList<QByteArray>& environment)
 {
     QList<QByteArray> words{programPath(program)};
     words += arguments;
@@ -113,6 +134,15 @@ int startProcess(const QByteArray& program, const QList<QByteArray>& arguments,
     for (QByteArray& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<QByteArray> variables;
+    std::vector<char*> envp;
+    if (!environment.isEmpty()) {
+        variables = environmentWith(environment);
+        for (QByteArray& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+    }
+    char** const childEnvironment = envp.empty() ? environ : envp.data();
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -132,10 +162,11 @@ int startProcess(const QByteArray& program, const QList<QByteArray>& arguments,
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = 0;
-    const int error =
-        words.front().contains('/')
-            ? ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ)
-            : ::posix_spawnp(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
+    const int error = words.front().contains('/')
+                          ? ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(),
+                                          childEnvironment)
+                          : ::posix_spawnp(&pid, argv.front(), &actions, &attributes, argv.data(),
+                                           childEnvironment);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)

@@ -2,9 +2,11 @@
 
 #include "platform/rtl/fileio.h"
 #include "platform/system/desktopentry.h"
+#include "platform/system/launchfeedback.h"
 #include "platform/system/process.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -34,18 +36,44 @@ QByteArray folderOf(const QByteArray& absolute)
     return slash <= 0 ? QByteArray("/") : absolute.left(slash);
 }
 
-// Hands a URL to the desktop's opener and listens for its verdict.
-void openUrl(const QByteArray& url, const QString& shown, const Shell::FailureHandler& onFailure)
+// Starts a program for a launch the desktop was told of: the program gets the launch's id, and
+// the launch ends when the program could not start or has ended.
+int startLaunched(const QByteArray& program, const QList<QByteArray>& arguments,
+                  const QByteArray& workingFolder, const LaunchDetails& details)
+{
+    LaunchFeedback& feedback = launchFeedback();
+    const QByteArray id = feedback.begin(details);
+    const int error = startProcess(
+        program, arguments, workingFolder, [id](int) { launchFeedback().end(id); },
+        startupEnvironment(id));
+    if (error != 0)
+        feedback.end(id);
+    return error;
+}
+
+// Hands a URL to the desktop's opener and listens for its verdict. The opener may end at once,
+// having handed the URL on: the launch ends when the opened program's window appears, when
+// the opener finds nothing to open it with, or at the time-out.
+void openUrl(const QByteArray& url, const QString& shown, const QString& name,
+             const Shell::FailureHandler& onFailure)
 {
     const auto started = std::chrono::steady_clock::now();
-    const int error = startProcess(kOpener, {url}, {}, [shown, onFailure, started](int exitCode) {
+    const QByteArray id = launchFeedback().begin({name, {}, {}, {}, {}});
+    const auto onExit = [shown, onFailure, started, id](int exitCode) {
         const auto ranFor = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
         const QString failure = openerFailure(shown, exitCode, ranFor);
-        if (!failure.isEmpty() && onFailure)
+        if (failure.isEmpty())
+            return;
+        launchFeedback().end(id);
+        if (onFailure)
             onFailure(failure);
-    });
-    if (error != 0 && onFailure)
+    };
+    const int error = startProcess(kOpener, {url}, {}, onExit, startupEnvironment(id));
+    if (error == 0)
+        return;
+    launchFeedback().end(id);
+    if (onFailure)
         onFailure(QStringLiteral("No application could open \"%1\". %2: %3")
                       .arg(shown, QLatin1String(kOpener), systemReason(error)));
 }
@@ -59,10 +87,15 @@ public:
         const bool isFile = ::stat(absolute.constData(), &st) == 0 && S_ISREG(st.st_mode);
         if (isFile && isDesktopEntryPath(absolute) && startEntry(absolute, onFailure))
             return;
-        if (isFile && ::access(absolute.constData(), X_OK) == 0 &&
-            startProcess(absolute, {}, folderOf(absolute)) == 0)
-            return;
-        openUrl(fileUrl(absolute), QFile::decodeName(path), onFailure);
+        if (isFile && ::access(absolute.constData(), X_OK) == 0) {
+            LaunchDetails program;
+            program.name = QFile::decodeName(absolute.mid(absolute.lastIndexOf('/') + 1));
+            program.binary = absolute;
+            if (startLaunched(absolute, {}, folderOf(absolute), program) == 0)
+                return;
+        }
+        const QString shown = QFile::decodeName(path);
+        openUrl(fileUrl(absolute), shown, QFileInfo(shown).fileName(), onFailure);
     }
 
     QString startDetached(const QByteArray& program) override
@@ -79,14 +112,19 @@ private:
     {
         const DesktopEntry entry = readDesktopEntry(path);
         if (entry.type == QLatin1String("Link") && !entry.url.isEmpty()) {
-            openUrl(entry.url.toUtf8(), entry.url, onFailure);
+            openUrl(entry.url.toUtf8(), entry.url, entry.name, onFailure);
             return true;
         }
         const QList<QByteArray> command =
             desktopEntryCommand(entry.exec, entry.name, entry.icon, path);
         if (command.isEmpty())
             return false;
-        return startProcess(command.front(), command.mid(1), QFile::encodeName(entry.path)) == 0;
+        const QByteArray folder = QFile::encodeName(entry.path);
+        if (entry.startupNotifyOff)
+            return startProcess(command.front(), command.mid(1), folder) == 0;
+        const LaunchDetails launch{entry.name, command.front(), entry.icon, entry.startupWmClass,
+                                   path};
+        return startLaunched(command.front(), command.mid(1), folder, launch) == 0;
     }
 };
 

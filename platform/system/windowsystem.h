@@ -18,4 +18,8 @@ void bringToFront(QWidget* window);
 // again. False where the window system takes no such shape.
 bool setDeviceShape(QWidget* window, const QRegion& devicePixels);
 
+// Lets a window take no input at all: the pointer's movement and clicks go to whatever lies
+// beneath it (on X11 an empty input shape, which Qt's flag for it does not set there).
+void takeNoInput(QWidget* window);
+
 } // namespace platform

@@ -17,4 +17,7 @@ bool setDeviceShape(QWidget*, const QRegion&)
     return false;
 }
 
+// Qt's flag for a window that takes no input is all there is here.
+void takeNoInput(QWidget*) {}
+
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -92,6 +93,22 @@ bool setDeviceShape(QWidget* window, const QRegion& devicePixels)
     }
     xcb_flush(c);
     return true;
+}
+
+void takeNoInput(QWidget* window)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c || !window->windowHandle())
+        return;
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+    if (!shape || !shape->present)
+        return;
+    // The platform window's own id: Qt may have made the X window anew since the widget
+    // learnt its id.
+    const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0,
+                         0, 0, nullptr);
+    xcb_flush(c);
 }
 
 } // namespace platform

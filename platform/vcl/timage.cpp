@@ -2,6 +2,7 @@
 
 #include "platform/vcl/keysafe.h"
 #include "platform/vcl/picture.h"
+#include "platform/vcl/thintwindow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -41,11 +42,7 @@ void TImage::loadFromFile(const QString& path)
 void TImage::setHint(const QString& hint)
 {
     m_hint = hint;
-    // A tooltip takes text that looks like markup for markup; escaped in a span that keeps
-    // blanks, it shows the characters themselves.
-    setToolTip(hint.isEmpty() ? QString()
-                              : QStringLiteral("<span style=\"white-space:pre\">") +
-                                    hint.toHtmlEscaped() + QStringLiteral("</span>"));
+    platform::setHint(this, hint);
 }
 
 void TImage::setStretch(bool stretch)

@@ -30,7 +30,8 @@ public:
     void setCenter(bool center);
 
     int tag = 0;
-    // The hint shown under the pointer, as plain text whatever characters it holds.
+    // The hint shown under the pointer (thintwindow.h), as plain text whatever characters it
+    // holds.
     const QString& hint() const { return m_hint; }
     void setHint(const QString& hint);
     // The context menu, asked for when the menu is wanted, so that it can be made then.

@@ -108,6 +108,27 @@ TEST_F(DesktopEntryFile, NameInTheUsersLanguageElseThePlainOne)
     }
 }
 
+// What start-up notification needs: whether the program takes part, and its window's class.
+TEST_F(DesktopEntryFile, StartupNotificationKeys)
+{
+    const struct {
+        const char* lines;
+        bool off;
+        const char* wmClass;
+    } cases[] = {
+        {"", false, ""},
+        {"StartupNotify=true\nStartupWMClass=Tool-App\n", false, "Tool-App"},
+        {"StartupNotify=false\n", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const platform::DesktopEntry entry = platform::readDesktopEntry(
+            write("tool.desktop", QByteArray("[Desktop Entry]\nName=Tool\n") + c.lines), {});
+        EXPECT_EQ(entry.startupNotifyOff, c.off);
+        EXPECT_EQ(entry.startupWmClass, QString::fromUtf8(c.wmClass));
+    }
+}
+
 TEST_F(DesktopEntryFile, OnlyRegularFilesWithTheGroupAreEntries)
 {
     const QByteArray odd = write("caf\xe9.desktop", "[Desktop Entry]\nName=Odd\n");

@@ -90,14 +90,18 @@ protected:
     void TearDown() override { testsupport::removeTree(dir.path()); }
     // Runs the event loop until the started program has ended; its exit code, if heard.
     std::optional<int> startAndWait(const QByteArray& program, const QList<QByteArray>& arguments,
-                                    const QByteArray& folder = {})
+                                    const QByteArray& folder = {},
+                                    const QList<QByteArray>& environment = {})
     {
         std::optional<int> code;
         QEventLoop loop;
-        const int error = platform::startProcess(program, arguments, folder, [&](int exitCode) {
-            code = exitCode;
-            loop.quit();
-        });
+        const int error = platform::startProcess(
+            program, arguments, folder,
+            [&](int exitCode) {
+                code = exitCode;
+                loop.quit();
+            },
+            environment);
         EXPECT_EQ(error, 0);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         if (error == 0)
@@ -133,6 +137,31 @@ TEST_F(StartProcess, BytesReachTheProgramWhichRunsInASessionOfItsOwn)
     const QList<QByteArray> ids = lines[4].split(' ');
     ASSERT_EQ(ids.size(), 2);
     EXPECT_EQ(ids[0], ids[1]) << "not the leader of a session of its own";
+}
+
+// A launch's id reaches the program in place of one this program may have inherited; the
+// rest of the environment is passed on as it is.
+TEST_F(StartProcess, GivenVariablesTakeThePlaceOfInheritedOnes)
+{
+    const QByteArray keptBefore = qgetenv("TRELLANE_TEST_KEPT");
+    const QByteArray idBefore = qgetenv("DESKTOP_STARTUP_ID");
+    qputenv("TRELLANE_TEST_KEPT", "kept");
+    qputenv("DESKTOP_STARTUP_ID", "inherited");
+    const QByteArray program =
+        script("show", "printf '%s\\n' \"$DESKTOP_STARTUP_ID\" \"$TRELLANE_TEST_KEPT\" > out\n"
+                       "env | grep -c '^DESKTOP_STARTUP_ID=' >> out\n");
+    EXPECT_EQ(startAndWait(program, {}, QFile::encodeName(dir.path()),
+                           {"DESKTOP_STARTUP_ID=Trellane/x/1-0-host_TIME42"}),
+              0);
+    EXPECT_EQ(testsupport::readFile(out()), "Trellane/x/1-0-host_TIME42\nkept\n1\n");
+    EXPECT_EQ(startAndWait(program, {}, QFile::encodeName(dir.path())), 0);
+    EXPECT_EQ(testsupport::readFile(out()), "inherited\nkept\n1\n");
+    qputenv("TRELLANE_TEST_KEPT", keptBefore);
+    qputenv("DESKTOP_STARTUP_ID", idBefore);
+    if (idBefore.isNull())
+        qunsetenv("DESKTOP_STARTUP_ID");
+    if (keptBefore.isNull())
+        qunsetenv("TRELLANE_TEST_KEPT");
 }
 
 TEST_F(StartProcess, SearchesPathForABareNameAndReportsWhatCannotStart)
