@@ -18,4 +18,9 @@ void bringToFront(QWidget* window);
 // again. False where the window system takes no such shape.
 bool setDeviceShape(QWidget* window, const QRegion& devicePixels);
 
+// Whether a pointer button is held down now, as the window system knows it. The toolkit's
+// own idea of the buttons comes from the events it was sent: a press whose release went to a
+// window that closed in between (a hint that took the click) leaves a button "held" there.
+bool pointerButtonHeld();
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/system/windowsystem.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace platform {
@@ -15,6 +16,11 @@ void bringToFront(QWidget* window)
 bool setDeviceShape(QWidget*, const QRegion&)
 {
     return false;
+}
+
+bool pointerButtonHeld()
+{
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
 } // namespace platform
