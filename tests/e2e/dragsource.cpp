@@ -6,7 +6,11 @@
 // and the target has said that it is done with the data (or after a minute).
 //
 //     dragsource X Y URL...
+//
+// An argument @FILE stands for the URL that FILE holds: the system limits one argument to
+// 128 KiB.
 #include <QApplication>
+#include <QFile>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -67,8 +71,18 @@ int main(int argc, char** argv)
         return 2;
     }
     QByteArray uriList;
-    for (int i = 3; i < argc; ++i)
-        uriList += QByteArray(argv[i]) + "\r\n";
+    for (int i = 3; i < argc; ++i) {
+        QByteArray url(argv[i]);
+        if (url.startsWith('@')) {
+            QFile file(QString::fromLocal8Bit(url.mid(1)));
+            if (!file.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "dragsource: cannot read %s\n", argv[i] + 1);
+                return 2;
+            }
+            url = file.readAll();
+        }
+        uriList += url + "\r\n";
+    }
     Source source(uriList);
     source.setWindowTitle(QStringLiteral("dragsource"));
     source.setGeometry(std::atoi(argv[1]), std::atoi(argv[2]), 200, 120);
