@@ -18,6 +18,11 @@ bool setDeviceShape(QWidget*, const QRegion&)
     return false;
 }
 
+void setOpacity(QWidget* window, double opacity)
+{
+    window->setWindowOpacity(opacity);
+}
+
 bool pointerButtonHeld()
 {
     return QGuiApplication::mouseButtons() != Qt::NoButton;

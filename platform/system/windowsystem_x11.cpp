@@ -94,6 +94,13 @@ bool setDeviceShape(QWidget* window, const QRegion& devicePixels)
     return true;
 }
 
+void setOpacity(QWidget* window, double opacity)
+{
+    window->setWindowOpacity(opacity);
+    if (xcb_connection_t* c = qtConnection())
+        xcb_flush(c);
+}
+
 bool pointerButtonHeld()
 {
     xcb_connection_t* c = qtConnection();
