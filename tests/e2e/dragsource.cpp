@@ -36,6 +36,23 @@ const char* actionName(Qt::DropAction action)
     }
 }
 
+// Hands over the list's bytes as they are: QMimeData::setData would parse a text/uri-list
+// into URLs and give back their UTF-8 form, a name that is no UTF-8 turned into U+FFFD.
+class RawUriList : public QMimeData {
+public:
+    explicit RawUriList(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override
+    {
+        return format == QLatin1String("text/uri-list") ? QVariant(m_bytes) : QVariant();
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
 class Source : public QWidget {
 public:
     explicit Source(QByteArray uriList) : m_uriList(std::move(uriList)) {}
@@ -44,9 +61,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override
     {
         auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setData(QStringLiteral("text/uri-list"), m_uriList);
-        drag->setMimeData(data);
+        drag->setMimeData(new RawUriList(m_uriList));
         // The target fetches the data after the drop, from this program: it must not end yet.
         QObject::connect(drag, &QObject::destroyed, qApp, &QApplication::quit);
         QTimer::singleShot(60000, qApp, &QApplication::quit);

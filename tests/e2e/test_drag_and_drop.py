@@ -161,9 +161,9 @@ class DragAndDrop(LinkSession):
                 source = self.start_drag(file_url(document), b"@" + held.encode())
                 self.drag_to(640, 30)
                 self.drop(source)
-                self.assertEqual(self.x.dismiss_error_boxes(), 1, self.x.stderr())
+                self.assertEqual(self.x.dismiss_error_boxes(), 1, self.x.stderr()[-300:])
                 message = 'Trellane: Only local files and folders can be added as links, not "%s"' % url.decode()
-                self.assertEqual(self.x.error_lines()[-1:], [message])
+                self.assertTrue(self.x.error_lines()[-1:] == [message], self.x.stderr()[-300:])
                 self.assertEqual(self.x.read("links.dat"), before)
                 self.assertEqual(self.x.panel()["width"], panel["width"])
 
@@ -175,7 +175,7 @@ class DragAndDrop(LinkSession):
         self.drag_to(640, 30)
         self.drop(source)
         self.assertTrue(self.x.wait_panel(lambda p: p["width"] == panel["width"] + STEP, 10),
-                        "the folder was not added; stderr: " + self.x.stderr())
+                        "the folder was not added; stderr: " + self.x.stderr()[-300:])
         self.assertEqual(self.x.read("links.dat"), before + folder + b"\r\n")
         self.assertEqual(len(self.x.error_lines()), len(refused))
 
