@@ -156,8 +156,7 @@ void LiveReload::followReplacedFiles()
     // The watcher lets go of a folder or file that was removed or renamed away by itself.
     const platform::FileState folder = platform::fileState(m_folder);
     const bool folderWatched = m_watcher->directories().contains(m_folder);
-    if (folder.exists != folderWatched ||
-        (folderWatched && m_watchedFolderInode != folder.inode)) {
+    if (folder.exists != folderWatched || (folderWatched && m_watchedFolderInode != folder.inode)) {
         if (folderWatched)
             m_watcher->removePath(m_folder);
         const bool watchedNow = folder.exists && watch(m_folder);

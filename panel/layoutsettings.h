@@ -40,7 +40,8 @@ inline store::SkinLayout::Ranges layoutRanges()
         .tileStep = {-(kDesignMiddleWidth / kMaxTiles),
                      (kMaxWindowPixels - kDesignWidth) / kMaxTiles},
         // A negative size is a height in pixels.
-        .captionFontSize = {-kMaxWindowPixels, kMaxWindowPixels * kPointsPerInch / kDesignDotsPerInch},
+        .captionFontSize = {-kMaxWindowPixels,
+                            kMaxWindowPixels * kPointsPerInch / kDesignDotsPerInch},
     };
 }
 

@@ -40,7 +40,8 @@ QByteArray formatOptions(int opacity, const QString& holdTime, int responseTime)
 
 void writeOptions(const QString& dataDir, int opacity, const QString& holdTime, int responseTime)
 {
-    platform::rewriteTextFile(optionsFilePath(dataDir), formatOptions(opacity, holdTime, responseTime));
+    platform::rewriteTextFile(optionsFilePath(dataDir),
+                              formatOptions(opacity, holdTime, responseTime));
 }
 
 } // namespace store

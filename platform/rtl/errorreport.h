@@ -45,8 +45,7 @@ void guarded(F&& handler)
 }
 
 // The same, its errors reported as errors of `source`.
-template <typename F>
-void guarded(const QString& source, F&& handler)
+template <typename F> void guarded(const QString& source, F&& handler)
 {
     try {
         std::forward<F>(handler)();

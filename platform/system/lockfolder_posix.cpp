@@ -17,9 +17,8 @@ constexpr int kTmpFolderNames = 16;
 bool isPrivateFolder(const QByteArray& path)
 {
     struct stat st {};
-    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
-           ::access(path.constData(), W_OK | X_OK) == 0;
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && ::access(path.constData(), W_OK | X_OK) == 0;
 }
 
 } // namespace
@@ -41,7 +40,8 @@ QString privateLockFolder(const QString& preferred)
     const QString uid = QString::number(::geteuid());
     QStringList inTmp;
     for (int n = 0; n < kTmpFolderNames; ++n)
-        inTmp << QStringLiteral("/tmp/trellane-%1%2").arg(uid, n ? QStringLiteral("-%1").arg(n) : QString());
+        inTmp << QStringLiteral("/tmp/trellane-%1%2")
+                     .arg(uid, n ? QStringLiteral("-%1").arg(n) : QString());
     QStringList candidates = QStringList{QStringLiteral("/run/user/") + uid} + inTmp;
     if (!preferred.isEmpty())
         candidates << preferred;

@@ -10,8 +10,8 @@
 // An argument @FILE stands for the URL that FILE holds: the system limits one argument to
 // 128 KiB.
 #include <QApplication>
-#include <QFile>
 #include <QDrag>
+#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>

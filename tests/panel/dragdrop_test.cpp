@@ -50,7 +50,8 @@ TEST_F(DragDrop, ADropAddsAllItsLinksOrNone)
     }
 
     panel::TForm1& full = startWithLinks(lines(49));
-    platform::guarded([&] { full.FormDragDrop(&full, "file:///etc\r\nfile:///tmp\r\nfile:///usr\r\n"); });
+    platform::guarded(
+        [&] { full.FormDragDrop(&full, "file:///etc\r\nfile:///tmp\r\nfile:///usr\r\n"); });
     EXPECT_EQ(errors.last(), QStringLiteral("The bar has no room for more than 51 links."));
     EXPECT_EQ(testsupport::readFile(path("links.dat")), lines(49));
     EXPECT_TRUE(full.FormDragDrop(&full, "file:///etc\r\nfile:///tmp\r\n"));

@@ -17,7 +17,8 @@ namespace {
 // The URL syntax alone: every path names a file.
 QList<QByteArray> droppedLinkPaths(QByteArrayView uriList)
 {
-    return panel::droppedLinkPaths(uriList, [](const QByteArray&) { return platform::PathKind::File; });
+    return panel::droppedLinkPaths(uriList,
+                                   [](const QByteArray&) { return platform::PathKind::File; });
 }
 
 TEST(DroppedLinks, LocalUrlsGiveTheirPathsBytesInOrder)
@@ -99,7 +100,8 @@ TEST(DroppedLinks, OnlyExistingFilesAndFoldersAreTaken)
 
     const QList<QByteArray> taken = panel::droppedLinkPaths(
         url + "/notes.txt\r\n" + url + "/caf%E9%20%FF/\r\n" + url + "/to-notes\r\n");
-    EXPECT_EQ(taken, (QList<QByteArray>{base + "/notes.txt", base + "/caf\xe9 \xff", base + "/to-notes"}));
+    EXPECT_EQ(taken,
+              (QList<QByteArray>{base + "/notes.txt", base + "/caf\xe9 \xff", base + "/to-notes"}));
 
     const QByteArray refused[] = {
         url + "/missing",
@@ -116,9 +118,10 @@ TEST(DroppedLinks, OnlyExistingFilesAndFoldersAreTaken)
             panel::droppedLinkPaths(url + "/notes.txt\r\n" + item + "\r\n");
             ADD_FAILURE();
         } catch (const platform::Exception& e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("Only local files and folders can be added as links, not \"%1\"")
-                          .arg(QString::fromUtf8(item)));
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("Only local files and folders can be added as links, not \"%1\"")
+                    .arg(QString::fromUtf8(item)));
         }
     }
 }

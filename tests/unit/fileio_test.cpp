@@ -195,11 +195,14 @@ TEST(AbandonedTemporaries, WhatADeadWriterLeftGoesAndNothingElse)
 
     // Names that only look alike (a user's backups, another program's temporary files), and
     // the temporary file of a writer still at work, stay.
-    const QStringList others = {
-        QStringLiteral(".links.dat.bak"), QStringLiteral(".links.dat.trellane-ABC12"),
-        QStringLiteral(".notes.txt.trellane-ABC123"), QStringLiteral("links.dat.trellane-ABC123"),
-        QStringLiteral(".links.dat.backup"), QStringLiteral(".option.cfg.old123"),
-        QStringLiteral(".links.dat.AbC123"), QStringLiteral(".option.cfg.trellane-busy01")};
+    const QStringList others = {QStringLiteral(".links.dat.bak"),
+                                QStringLiteral(".links.dat.trellane-ABC12"),
+                                QStringLiteral(".notes.txt.trellane-ABC123"),
+                                QStringLiteral("links.dat.trellane-ABC123"),
+                                QStringLiteral(".links.dat.backup"),
+                                QStringLiteral(".option.cfg.old123"),
+                                QStringLiteral(".links.dat.AbC123"),
+                                QStringLiteral(".option.cfg.trellane-busy01")};
     for (const QString& name : others)
         writeFile(dir.filePath(name), "keep");
     const QString busy = dir.filePath(QStringLiteral(".option.cfg.trellane-busy01"));

@@ -137,7 +137,8 @@ TEST(LockFolder, OnlyAFolderOfTheUsersOwnClosedToOthersIsTaken)
     ASSERT_EQ(::mkdir(QFile::encodeName(at("own")).constData(), 0700), 0);
     ASSERT_EQ(::symlink("own", QFile::encodeName(at("link")).constData()), 0);
 
-    EXPECT_EQ(platform::firstPrivateFolder({at("missing"), at("open"), at("group"), at("link"), at("own")}),
+    EXPECT_EQ(platform::firstPrivateFolder(
+                  {at("missing"), at("open"), at("group"), at("link"), at("own")}),
               at("own"));
     EXPECT_EQ(platform::firstPrivateFolder({at("open"), at("link")}), QString());
     // One that is missing is made when asked, closed to others whatever the umask.
@@ -153,7 +154,8 @@ TEST(LockFolder, OnlyAFolderOfTheUsersOwnClosedToOthersIsTaken)
         GTEST_SKIP() << "handing a folder to another user needs root";
     ASSERT_EQ(::mkdir(QFile::encodeName(at("planted")).constData(), 0700), 0);
     ASSERT_EQ(::chown(QFile::encodeName(at("planted")).constData(), 65534, 65534), 0);
-    EXPECT_EQ(platform::firstPrivateFolder({at("planted"), at("made")}, {at("planted")}), at("made"));
+    EXPECT_EQ(platform::firstPrivateFolder({at("planted"), at("made")}, {at("planted")}),
+              at("made"));
 }
 
 } // namespace

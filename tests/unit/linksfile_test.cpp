@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,7 +220,10 @@ TEST_F(LinksFile, EveryWriteKeepsWhatFollowsANul)
     };
     const Write writes[] = {
         {"append", [&] { store::appendLink(dir.path(), "/e"); }, "/a\r\n/b\r\n/c\r\n/e\r\n"},
-        {"append several", [&] { store::appendLinks(dir.path(), {"/e", "/f"}); },
+        {"append several",
+         [&] {
+             store::appendLinks(dir.path(), {"/e", "/f"});
+         },
          "/a\r\n/b\r\n/c\r\n/e\r\n/f\r\n"},
         {"remove", [&] { store::removeLink(dir.path(), 1, "/b"); }, "/a\r\n/c\r\n"},
         {"move", [&] { store::moveLink(dir.path(), 0, "/a", 2); }, "/b\r\n/c\r\n/a\r\n"},
