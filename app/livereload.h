@@ -19,10 +19,12 @@ class TForm1;
 namespace app {
 
 // Live reload: when option.cfg, skin.dat or links.dat changes on disk (edited in place,
-// written by another program, replaced by an editor's rename), the bar takes it up within a
-// second. A burst of writes counts as one change; the bar's own writes leave it as it is,
-// since it already shows what they wrote. The kernel tells of changes (inotify), so a bar
-// that waits costs nothing.
+// written by another program, replaced by an editor's rename, the whole folder replaced by a
+// restore), the bar takes it up within a second. A burst of writes counts as one change; the
+// bar's own writes leave it as it is, since it already shows what they wrote. The kernel
+// tells of changes (inotify), so a bar that waits costs nothing. Where the kernel has no
+// watch left to give, the files are looked at every kPollInterval instead, which keeps the
+// bar's few wake-ups a minute.
 class LiveReload : public QObject {
 public:
     // Notes what the files hold as the bar is about to be built from them.
@@ -44,12 +46,16 @@ private:
     void noteChange();
     void takeUp();
     void followReplacedFiles();
+    bool watch(const QString& path);
+    void pollInstead();
 
     panel::TForm1& m_form1;
     QString m_folder;
     std::array<Watched, 3> m_files;
-    std::unique_ptr<QFileSystemWatcher> m_watcher;
+    std::unique_ptr<QFileSystemWatcher> m_watcher; // none while the files are polled
+    std::uint64_t m_watchedFolderInode = 0;
     QTimer m_settle;
+    QTimer m_poll;
     QElapsedTimer m_burst;
 };
 

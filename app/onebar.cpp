@@ -1,5 +1,6 @@
 #include "app/onebar.h"
 
+#include "platform/system/lockfolder.h"
 #include "platform/system/raiserequest.h"
 #include "store/datadir.h"
 
@@ -29,12 +30,14 @@ QString lockFilePath(const QString& dataDir)
     QString key = folder.canonicalFilePath();
     if (key.isEmpty())
         key = QDir::cleanPath(folder.absoluteFilePath());
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
+    const QString place = platform::privateLockFolder(key);
+    if (place.isEmpty())
+        return {};
+    if (place == key)
         return QDir(key).filePath(QStringLiteral(".trellane.lock"));
     const QByteArray hash =
         QCryptographicHash::hash(QFile::encodeName(key), QCryptographicHash::Sha256).toHex();
-    return QDir(runtime).filePath(
+    return QDir(place).filePath(
         QStringLiteral("trellane-%1.lock").arg(QString::fromLatin1(hash.left(kKeyLength))));
 }
 
@@ -42,7 +45,10 @@ bool OneBar::claim(const QString& dataDir)
 {
     // Ready for requests before the lock file tells anyone who this process is.
     platform::prepareRaiseRequests();
-    m_lock = platform::InstanceLock::acquire(lockFilePath(dataDir), kClosingBarPatience);
+    const QString lockFile = lockFilePath(dataDir);
+    if (lockFile.isEmpty())
+        return true; // no place of the user's own: the bar runs as it always did
+    m_lock = platform::InstanceLock::acquire(lockFile, kClosingBarPatience);
     if (m_lock.state() != platform::InstanceLock::State::HeldByOther)
         return true;
     const long long holder = m_lock.holder();

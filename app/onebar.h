@@ -26,9 +26,11 @@ private:
     platform::InstanceLock m_lock;
 };
 
-// The lock of a data directory: in the user's runtime folder, named after the folder as the
-// file system knows it (two names of one folder are one bar's); in the folder itself where
-// there is no runtime folder.
+// The lock of a data directory, named after the folder as the file system knows it (two
+// names of one folder are one bar's), in a folder that is the user's alone: found from the
+// data directory and the user, whatever the environment says, so that every start for the
+// folder finds it and no other user can plant or hold it. Empty where there is no such
+// place.
 QString lockFilePath(const QString& dataDir);
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "panel/unit1.h"
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/errorreport.h"
+#include "platform/rtl/errors.h"
 #include "platform/vcl/colorkey.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
@@ -15,6 +16,7 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <cstdint>
 
@@ -152,6 +154,7 @@ void TForm3::FormActivate(QObject*)
 {
     // Each control that changes saves at once, through its own handler; a control that
     // already shows its value saves nothing.
+    m_fileSeen = platform::fileState(store::optionsFilePath(Form1.DataDir));
     const store::WindowOptions options = store::readWindowOptions(Form1.DataDir);
     Proz1->setPosition(options.opacity);
     Edit1->setText(platform::intToStr(options.holdTime));
@@ -180,20 +183,20 @@ void TForm3::FormClose(QObject*)
 void TForm3::Proz1Change(QObject*)
 {
     Form1.applyOpacity(Proz1->position());
-    save();
+    save(Field::Opacity);
 }
 
 void TForm3::Edit1Change(QObject*)
 {
     if (!Edit1->text().isEmpty())
         Form1.Timer1->setInterval(static_cast<std::uint32_t>(platform::strToInt(Edit1->text())));
-    save();
+    save(Field::HoldTime);
 }
 
 void TForm3::vrem1Change(QObject*)
 {
     // Saved first: when the file cannot be written, the box and the poll keep their values.
-    save();
+    save(Field::ResponseTime);
     Edit2->setText(platform::intToStr(vrem1->position()));
     Form1.Timer2->setInterval(static_cast<std::uint32_t>(vrem1->position()));
 }
@@ -209,11 +212,48 @@ void TForm3::Save1Click(QObject*)
     store::writeOptions(Form1.DataDir, Proz1->position(), holdTimeToWrite(), vrem1->position());
 }
 
-void TForm3::save()
+void TForm3::save(Field changed)
 {
+    // Controls set to what the file already holds need no save.
+    if (m_takingUp)
+        return;
+    // The file may have changed on disk since the window last saw it: the other two
+    // values are taken from it, so that this save writes only the user's change.
+    takeUpFileChange(changed);
     // The invisible button is clicked from code: its handler runs in place, so a failed
     // write ends the change handler that asked for it.
     Save1Click(Save1);
+    m_fileSeen = platform::fileState(store::optionsFilePath(Form1.DataDir));
+}
+
+void TForm3::takeUpFileChange()
+{
+    takeUpFileChange(Field::None);
+}
+
+void TForm3::takeUpFileChange(Field keep)
+{
+    const platform::FileState now = platform::fileState(store::optionsFilePath(Form1.DataDir));
+    if (now == m_fileSeen)
+        return;
+    store::WindowOptions options;
+    try {
+        options = store::readWindowOptions(Form1.DataDir);
+    } catch (const platform::Exception&) {
+        // A file that cannot be read gives nothing to take up: the next save replaces it
+        // with what the window shows, as a save always did.
+        return;
+    }
+    m_fileSeen = now;
+    // Each control applies its value to the bar as it changes, as when the window opens;
+    // the file holds them already.
+    const QScopedValueRollback takingUp(m_takingUp, true);
+    if (keep != Field::Opacity)
+        Proz1->setPosition(options.opacity);
+    if (keep != Field::HoldTime)
+        Edit1->setText(platform::intToStr(options.holdTime));
+    if (keep != Field::ResponseTime)
+        Edit2->setText(platform::intToStr(options.responseTime));
 }
 
 QString TForm3::holdTimeToWrite() const

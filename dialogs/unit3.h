@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/filestate.h"
 #include "platform/vcl/tform.h"
 
 #include <QColor>
@@ -57,13 +58,23 @@ public:
     void Edit2Change(QObject* sender);
     void Save1Click(QObject* sender);
 
+    // Shows what option.cfg holds now where it changed on disk since the window last read or
+    // wrote it (another program, an editor), so that no later save writes back old values.
+    void takeUpFileChange();
+
 private:
+    // The control whose change is being saved: it keeps what the user gave it.
+    enum class Field { None, Opacity, HoldTime, ResponseTime };
+
     void createDesign();
     void colourCaptions();
-    void save();
+    void save(Field changed);
+    void takeUpFileChange(Field keep);
     QString holdTimeToWrite() const;
 
     panel::TForm1& Form1;
+    platform::FileState m_fileSeen; // option.cfg as the window last read or wrote it
+    bool m_takingUp = false;
 };
 
 } // namespace dialogs

@@ -207,7 +207,7 @@ void TForm4::preview(const QString& folder)
 {
     // Each step shows at once, so a step that fails leaves the ones before it in place.
     scheduleShapeUpdate();
-    const store::SkinLayout layout = store::SkinLayout::read(folder);
+    const store::SkinLayout layout = store::SkinLayout::read(folder, panel::layoutRanges());
     Image1->loadFromFile(store::skinFilePath(folder, QStringLiteral("left.png")));
     Image2->move(Image2->x(), layout.iconTop() + kSampleIconBelowIconTop);
 

@@ -20,7 +20,7 @@ namespace {
 
 // file:///path, file://localhost/path or file:/path; a URL naming another host is no file
 // of this computer.
-QByteArray localPath(QByteArrayView url)
+QByteArray localPath(QByteArrayView url, const PathKindOf& kindOf)
 {
     const auto lower = [](QByteArrayView text) { return text.toByteArray().toLower(); };
     constexpr QByteArrayView scheme = "file:";
@@ -48,12 +48,14 @@ QByteArray localPath(QByteArrayView url)
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     store::checkStorable(path);
+    if (kindOf(path) == platform::PathKind::Other)
+        refuse(url);
     return path;
 }
 
 } // namespace
 
-QList<QByteArray> droppedLinkPaths(QByteArrayView uriList)
+QList<QByteArray> droppedLinkPaths(QByteArrayView uriList, const PathKindOf& kindOf)
 {
     QList<QByteArray> paths;
     for (QByteArrayView line : uriList.toByteArray().split('\n')) {
@@ -62,7 +64,7 @@ QList<QByteArray> droppedLinkPaths(QByteArrayView uriList)
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith('#'))
             continue;
-        paths.append(localPath(line));
+        paths.append(localPath(line, kindOf));
     }
     return paths;
 }

@@ -28,7 +28,7 @@ SkinLook SkinLook::read(const QString& folder)
     look.left = platform::loadPngPicture(store::skinFilePath(folder, QStringLiteral("left.png")));
     look.middle = platform::loadPngPicture(store::skinFilePath(folder, QStringLiteral("main.png")));
     look.right = platform::loadPngPicture(store::skinFilePath(folder, QStringLiteral("right.png")));
-    const store::SkinLayout layout = store::SkinLayout::read(folder);
+    const store::SkinLayout layout = store::SkinLayout::read(folder, layoutRanges());
     look.middleStretch = layout.middleStretch();
     look.layout.IconTop = layout.iconTop();
     look.layout.TileStep = layout.tileStep();

@@ -261,7 +261,7 @@ void TForm1::setAlphaBlend(bool on, int value)
 {
     m_alphaBlend = on;
     m_alphaBlendValue = value;
-    setWindowOpacity(on ? value / 255.0 : 1.0);
+    platform::setOpacity(this, on ? value / 255.0 : 1.0);
 }
 
 void TForm1::applyOpacity(std::int32_t opacity)

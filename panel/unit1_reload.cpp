@@ -2,6 +2,7 @@
 // bar shows, applied as start-up applies it.
 #include "panel/unit1.h"
 
+#include "dialogs/unit3.h"
 #include "panel/geometry.h"
 #include "panel/hourcolor.h"
 #include "panel/skinlook.h"
@@ -30,6 +31,9 @@ void TForm1::reloadOptions()
     // A timer given the interval it has keeps its count.
     Timer1->setInterval(static_cast<std::uint32_t>(values[1]));
     Timer2->setInterval(static_cast<std::uint32_t>(values[2]));
+    // An open settings window shows the new values, and saves them with its next change.
+    if (Form3 && Form3->isVisible())
+        Form3->takeUpFileChange();
 }
 
 void TForm1::reloadSkin()

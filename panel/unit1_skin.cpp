@@ -28,7 +28,7 @@ void TForm1::applySkin()
     Image13->loadFromFile(store::skinFilePath(skin, QStringLiteral("right.png")));
 
     // Each value is taken in turn, so a bad line leaves the ones before it in place.
-    const store::SkinLayout layout = store::SkinLayout::read(skin);
+    const store::SkinLayout layout = store::SkinLayout::read(skin, layoutRanges());
     Image12->setStretch(layout.middleStretch());
     layoutSettings.IconTop = layout.iconTop();
     layoutSettings.TileStep = layout.tileStep();

@@ -85,10 +85,8 @@ MovedLink moveLink(const QString& dataDir, qsizetype from, const QByteArray& pat
                 throw platform::Exception(
                     QStringLiteral("Cannot find link \"%1\" in file \"%2\"")
                         .arg(QFile::decodeName(path), linksPath(dataDir)));
-            QList<QByteArray> lines = list.lines();
-            target = std::clamp<qsizetype>(*line + (to - from), 0, lines.size() - 1);
-            lines.move(*line, target);
-            list = platform::StringList(std::move(lines));
+            target = std::clamp<qsizetype>(*line + (to - from), 0, list.count() - 1);
+            list.move(*line, target);
         });
     return MovedLink{links, target};
 }

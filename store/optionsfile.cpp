@@ -8,16 +8,14 @@
 
 namespace store {
 
-namespace {
-QString optionsPath(const QString& dataDir)
+QString optionsFilePath(const QString& dataDir)
 {
     return dataFilePath(dataDir, QString::fromLatin1(kOptionsFileName));
 }
-} // namespace
 
 StartupOptions readStartupOptions(const QString& dataDir)
 {
-    auto reader = platform::TextNumberReader::open(optionsPath(dataDir));
+    auto reader = platform::TextNumberReader::open(optionsFilePath(dataDir));
     StartupOptions values{};
     for (auto& value : values)
         value = reader.readInteger();
@@ -26,7 +24,7 @@ StartupOptions readStartupOptions(const QString& dataDir)
 
 WindowOptions readWindowOptions(const QString& dataDir)
 {
-    auto reader = platform::TextNumberReader::open(optionsPath(dataDir));
+    auto reader = platform::TextNumberReader::open(optionsFilePath(dataDir));
     WindowOptions options;
     options.opacity = reader.readInteger();
     options.holdTime = reader.readInteger();
@@ -42,7 +40,8 @@ QByteArray formatOptions(int opacity, const QString& holdTime, int responseTime)
 
 void writeOptions(const QString& dataDir, int opacity, const QString& holdTime, int responseTime)
 {
-    platform::rewriteTextFile(optionsPath(dataDir), formatOptions(opacity, holdTime, responseTime));
+    platform::rewriteTextFile(optionsFilePath(dataDir),
+                              formatOptions(opacity, holdTime, responseTime));
 }
 
 } // namespace store

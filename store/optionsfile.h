@@ -20,6 +20,8 @@ struct WindowOptions {
     std::int32_t responseTime = 0;
 };
 
+QString optionsFilePath(const QString& dataDir);
+
 // Start-up reads 51 values; any I/O or number error throws before anything is returned.
 StartupOptions readStartupOptions(const QString& dataDir);
 // The settings window reads the first three.

@@ -1,6 +1,7 @@
 #include "store/skinfiles.h"
 
 #include "platform/rtl/conversions.h"
+#include "platform/rtl/errors.h"
 #include "store/datadir.h"
 
 #include <QFileInfo>
@@ -76,9 +77,9 @@ std::int32_t readHourColor(const QString& folder, int hour)
     return platform::strToInt(colors.string(hour));
 }
 
-SkinLayout SkinLayout::read(const QString& folder)
+SkinLayout SkinLayout::read(const QString& folder, const Ranges& ranges)
 {
-    return SkinLayout(load(skinFilePath(folder, QStringLiteral("layot.dat"))));
+    return SkinLayout(load(skinFilePath(folder, QStringLiteral("layot.dat"))), ranges);
 }
 
 QString SkinLayout::skinTitle() const
@@ -93,17 +94,17 @@ bool SkinLayout::middleStretch() const
 
 std::int32_t SkinLayout::iconTop() const
 {
-    return integerAt(2);
+    return integerAt(2, m_ranges.iconTop);
 }
 
 std::int32_t SkinLayout::tileStep() const
 {
-    return integerAt(3);
+    return integerAt(3, m_ranges.tileStep);
 }
 
 std::int32_t SkinLayout::captionFontSize() const
 {
-    return integerAt(4);
+    return integerAt(4, m_ranges.captionFontSize);
 }
 
 std::int32_t SkinLayout::captionFontColor() const
@@ -116,9 +117,13 @@ QString SkinLayout::captionFontName() const
     return m_lines.string(6);
 }
 
-std::int32_t SkinLayout::integerAt(qsizetype line) const
+std::int32_t SkinLayout::integerAt(qsizetype line, ValueRange range) const
 {
-    return platform::strToInt(m_lines.string(line));
+    const QString text = m_lines.string(line);
+    const std::int32_t value = platform::strToInt(text);
+    if (value < range.lowest || value > range.highest)
+        throw platform::EConvertError::notInteger(text);
+    return value;
 }
 
 } // namespace store

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 
 namespace store {
 
@@ -31,12 +32,29 @@ void writeActiveSkin(const QString& dataDir, const QString& folder);
 // The colour of an hour 0..23: line `hour` of the folder's color.dat, an integer.
 std::int32_t readHourColor(const QString& folder, int hour);
 
+// The values a number may take.
+struct ValueRange {
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    std::int32_t highest = std::numeric_limits<std::int32_t>::max();
+};
+
 // The lines of a skin's layot.dat. Each value is read and converted when it is taken, so a
 // reader that stops at a bad line has taken the values before it.
 class SkinLayout {
 public:
-    explicit SkinLayout(platform::StringList lines) : m_lines(std::move(lines)) {}
-    static SkinLayout read(const QString& folder);
+    // A number of the layout outside its range is refused as text that is no number is
+    // ("'%s' is not a valid integer value"): the reader says what a window can show.
+    struct Ranges {
+        ValueRange iconTop;
+        ValueRange tileStep;
+        ValueRange captionFontSize;
+    };
+
+    explicit SkinLayout(platform::StringList lines, Ranges ranges = {})
+        : m_lines(std::move(lines)), m_ranges(ranges)
+    {
+    }
+    static SkinLayout read(const QString& folder, const Ranges& ranges = {});
 
     QString skinTitle() const;       // line 0
     bool middleStretch() const;      // line 1, yes/no
@@ -47,8 +65,9 @@ public:
     QString captionFontName() const; // line 6, unaltered
 
 private:
-    std::int32_t integerAt(qsizetype line) const;
+    std::int32_t integerAt(qsizetype line, ValueRange range = {}) const;
     platform::StringList m_lines;
+    Ranges m_ranges;
 };
 
 } // namespace store

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSet>
 
 #include <cstdio>
 
@@ -27,6 +28,33 @@ QString boxText(const QString& shown)
     return shown.left(cut) + QChar(0x2026);
 }
 
+// The sources whose box is open: the box waits in an event loop of its own, in which more
+// errors may come.
+QSet<QString>& sourcesShown()
+{
+    static QSet<QString> shown;
+    return shown;
+}
+
+QString writeToStandardError(const QString& message)
+{
+    const QString shown = displayedMessage(message);
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(QCoreApplication::applicationName()),
+                 qUtf8Printable(shown));
+    std::fflush(stderr);
+    return shown;
+}
+
+void showBox(const QString& shown)
+{
+    if (sink()) {
+        sink()(shown);
+        return;
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QMessageBox::critical(nullptr, QCoreApplication::applicationName(), boxText(shown));
+}
+
 } // namespace
 
 QString displayedMessage(const QString& message)
@@ -38,16 +66,22 @@ QString displayedMessage(const QString& message)
 
 void reportError(const QString& message)
 {
-    const QString shown = displayedMessage(message);
-    const QString title = QCoreApplication::applicationName();
-    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(shown));
-    std::fflush(stderr);
-    if (sink()) {
-        sink()(shown);
+    showBox(writeToStandardError(message));
+}
+
+void reportOnStandardError(const QString& message)
+{
+    writeToStandardError(message);
+}
+
+void reportError(const QString& message, const QString& source)
+{
+    const QString shown = writeToStandardError(message);
+    if (sourcesShown().contains(source))
         return;
-    }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, title, boxText(shown));
+    sourcesShown().insert(source);
+    showBox(shown);
+    sourcesShown().remove(source);
 }
 
 ErrorSink setErrorSink(ErrorSink s)

@@ -17,6 +17,14 @@ QString displayedMessage(const QString& message);
 // with the application title, and the same line on standard error as "Trellane: <message>".
 void reportError(const QString& message);
 
+// A notice that asks nothing of the user: the standard-error line alone.
+void reportOnStandardError(const QString& message);
+
+// The same for an error of one source, such as a data file: while a box of that source is
+// open, a further error of it goes to standard error only, so that a file broken again and
+// again while its box stands does not pile up boxes.
+void reportError(const QString& message, const QString& source);
+
 // Tests replace the box (not the standard-error line) with a recorder; an empty function
 // restores the box. Returns the previous sink.
 using ErrorSink = std::function<void(const QString& displayed)>;
@@ -33,6 +41,18 @@ void guarded(F&& handler)
         reportError(e.message());
     } catch (const std::exception& e) {
         reportError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+// The same, its errors reported as errors of `source`.
+template <typename F> void guarded(const QString& source, F&& handler)
+{
+    try {
+        std::forward<F>(handler)();
+    } catch (const Exception& e) {
+        reportError(e.message(), source);
+    } catch (const std::exception& e) {
+        reportError(QString::fromLocal8Bit(e.what()), source);
     }
 }
 

@@ -21,6 +21,11 @@ namespace platform {
 
 namespace {
 
+// The temporary file of a write is named ".NAME" + this + six random characters: a name that
+// no other program gives its files, so that only ours are ever taken for leftovers.
+constexpr char kTemporaryMark[] = ".trellane-";
+constexpr std::size_t kTemporaryRandom = 6;
+
 struct Fd {
     int fd = -1;
     ~Fd() { reset(); }
@@ -207,8 +212,13 @@ FileResult replaceFile(const QByteArray& target, const QByteArray& data, const R
             return result;
         }
         // A write-protected file stays as it is, although its folder would allow a rename.
+        // Its mode says so also to the superuser, whom access() lets write anything.
         if (::access(target.constData(), W_OK) != 0) {
             result.error = errno;
+            return result;
+        }
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            result.error = EACCES;
             return result;
         }
         mode = st.st_mode & 07777;
@@ -226,7 +236,7 @@ FileResult replaceFile(const QByteArray& target, const QByteArray& data, const R
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash >= 0 ? target.left(slash + 1) : QByteArray();
     const QByteArray base = slash >= 0 ? target.mid(slash + 1) : target;
-    QByteArray temp = folder + '.' + base + ".XXXXXX";
+    QByteArray temp = folder + '.' + base + kTemporaryMark + "XXXXXX";
     Fd file{::mkostemp(temp.data(), O_CLOEXEC)};
     if (file.fd < 0) {
         // A folder the user may not write to can still hold a file they may write.
@@ -440,14 +450,16 @@ UpdateResult updateFileSafely(const QString& path,
 
 void removeAbandonedTemporaries(const QString& folder, const QStringList& fileNames)
 {
-    // The names mkostemp gives the temporary files of writeFileSafely: ".NAME.XXXXXX".
+    // The names mkostemp gives the temporary files of writeFileSafely: ".NAME.trellane-XXXXXX".
+    // Any other name, a user's ".links.dat.backup" or another program's temporary file
+    // among them, is not ours to remove.
     const auto isTemporaryOf = [](std::string_view entry, const QByteArray& name) {
-        constexpr std::size_t kRandom = 6;
-        if (entry.size() != name.size() + 2 + kRandom || entry[0] != '.' ||
+        const std::string_view mark(kTemporaryMark);
+        if (entry.size() != 1 + name.size() + mark.size() + kTemporaryRandom || entry[0] != '.' ||
             entry.substr(1, name.size()) != std::string_view(name.constData(), name.size()) ||
-            entry[name.size() + 1] != '.')
+            entry.substr(1 + name.size(), mark.size()) != mark)
             return false;
-        return std::all_of(entry.end() - kRandom, entry.end(), [](char c) {
+        return std::all_of(entry.end() - kTemporaryRandom, entry.end(), [](char c) {
             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         });
     };

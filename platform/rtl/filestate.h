@@ -27,4 +27,15 @@ struct FileState {
 // Never blocks: a FIFO or a device is looked at, not read.
 FileState fileState(const QString& path);
 
+// What a path in the file system's own bytes names, its links followed.
+enum class PathKind {
+    File,   // a regular file
+    Folder, // a folder
+    // Nothing (also a link that loops or leads nowhere, or a path longer than the system
+    // takes), or something that holds no file's content: a FIFO, a device, a socket, or a
+    // file the kernel makes up as it is read (/proc, /sys).
+    Other,
+};
+PathKind pathKind(const QByteArray& nativePath);
+
 } // namespace platform

@@ -22,6 +22,7 @@ StringList StringList::fromText(QByteArrayView text)
         if (p != end && *p == '\n')
             ++p;
     }
+    list.m_unread = QByteArray(p, end - p);
     return list;
 }
 
@@ -31,11 +32,12 @@ QByteArray StringList::text() const
     for (const QByteArray& line : m_lines)
         size += line.size() + 2;
     QByteArray out;
-    out.reserve(size);
+    out.reserve(size + m_unread.size());
     for (const QByteArray& line : m_lines) {
         out.append(line);
         out.append("\r\n", 2);
     }
+    out.append(m_unread);
     return out;
 }
 
@@ -86,6 +88,15 @@ void StringList::deleteAt(qsizetype index)
     if (index < 0 || index >= m_lines.size())
         throw EStringListError(index);
     m_lines.removeAt(index);
+}
+
+void StringList::move(qsizetype from, qsizetype to)
+{
+    for (const qsizetype index : {from, to}) {
+        if (index < 0 || index >= m_lines.size())
+            throw EStringListError(index);
+    }
+    m_lines.move(from, to);
 }
 
 void StringList::add(const QString& line)

@@ -17,7 +17,7 @@ public:
 
     // A line ends at CR, LF or CR LF; a NUL ends the text; a final line end adds no line.
     static StringList fromText(QByteArrayView text);
-    // Every line followed by CR LF, the last one included.
+    // Every line followed by CR LF, the last one included; then the bytes from the NUL on.
     QByteArray text() const;
 
     // Throws EFOpenError with the path and the system's reason.
@@ -39,13 +39,22 @@ public:
 
     void add(QByteArray line) { m_lines.append(std::move(line)); }
     void add(const QString& line);
+    // Moves line `from` to place `to`; throws EStringListError for either outside the list.
+    void move(qsizetype from, qsizetype to);
+    // The lines go; what follows a NUL stays.
     void clear() { m_lines.clear(); }
     const QList<QByteArray>& lines() const { return m_lines; }
+    // What the text held from its first NUL on, which no reader reads.
+    const QByteArray& unread() const { return m_unread; }
 
     friend bool operator==(const StringList&, const StringList&) = default;
 
 private:
     QList<QByteArray> m_lines;
+    // Kept byte for byte and written back after the lines: a write must not lose what the
+    // file holds beyond the end of its text (a NUL typed by mistake, a file half-overwritten).
+    // Behind the NUL it stays out of every reader's sight, as it was.
+    QByteArray m_unread;
 };
 
 } // namespace platform

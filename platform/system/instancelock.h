@@ -24,7 +24,8 @@ public:
 
     // Takes the lock or learns who holds it. A holder that started this process (a program
     // starting itself anew before it closes) is about to let go and is waited for, up to
-    // `patience`; so is one that has not yet written its id.
+    // `patience`; so is one that has not yet written its id. The file must be this user's
+    // and closed to others; one that is not is made anew, as its folder allows.
     static InstanceLock acquire(const QString& path, std::chrono::milliseconds patience);
 
     // What acquire() found.

@@ -120,19 +120,42 @@ InstanceLock::~InstanceLock()
     release();
 }
 
+namespace {
+
+// Opens the lock file, made when missing. It must be this user's alone: a file of another's,
+// or one that others may open (and so hold), is made anew. -1 when there is none to be had.
+int openOwnFile(const QByteArray& path, struct stat& file)
+{
+    // Closed on exec: a program this one starts must not hold the lock after it has ended.
+    constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+    for (const int exclusive : {0, O_EXCL}) {
+        const int fd = ::open(path.constData(), kFlags | exclusive, 0600);
+        if (fd < 0)
+            return -1;
+        if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::geteuid() &&
+            (file.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
+            // The sticky bit keeps cleaners of /tmp and of the runtime folder away from a
+            // lock that is held for weeks without being touched.
+            if ((file.st_mode & S_ISVTX) == 0)
+                (void)::fchmod(fd, (file.st_mode & 07777) | S_ISVTX);
+            return fd;
+        }
+        ::close(fd);
+        if (exclusive || ::unlink(path.constData()) != 0)
+            return -1;
+    }
+    return -1;
+}
+
+} // namespace
+
 InstanceLock InstanceLock::acquire(const QString& path, std::chrono::milliseconds patience)
 {
     InstanceLock lock;
-    // Closed on exec: a program this one starts must not hold the lock after it has ended.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+    struct stat file {};
+    const int fd = openOwnFile(QFile::encodeName(path), file);
     if (fd < 0)
         return lock;
-    struct stat file {};
-    if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
-        ::close(fd);
-        return lock;
-    }
 
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {

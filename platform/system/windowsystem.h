@@ -22,4 +22,14 @@ bool setDeviceShape(QWidget* window, const QRegion& devicePixels);
 // beneath it (on X11 an empty input shape, which Qt's flag for it does not set there).
 void takeNoInput(QWidget* window);
 
+// Sets a window's opacity (0 to 1) and sends it to the window system at once: Qt leaves the
+// request in its queue until it next talks to the server, which a bar that waits may not do
+// for minutes.
+void setOpacity(QWidget* window, double opacity);
+
+// Whether a pointer button is held down now, as the window system knows it. The toolkit's
+// own idea of the buttons comes from the events it was sent: a press whose release went to a
+// window that closed in between (a hint that took the click) leaves a button "held" there.
+bool pointerButtonHeld();
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/system/windowsystem.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace platform {
@@ -19,5 +20,15 @@ bool setDeviceShape(QWidget*, const QRegion&)
 
 // Qt's flag for a window that takes no input is all there is here.
 void takeNoInput(QWidget*) {}
+
+void setOpacity(QWidget* window, double opacity)
+{
+    window->setWindowOpacity(opacity);
+}
+
+bool pointerButtonHeld()
+{
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
 
 } // namespace platform

@@ -111,4 +111,29 @@ void takeNoInput(QWidget* window)
     xcb_flush(c);
 }
 
+void setOpacity(QWidget* window, double opacity)
+{
+    window->setWindowOpacity(opacity);
+    if (xcb_connection_t* c = qtConnection())
+        xcb_flush(c);
+}
+
+bool pointerButtonHeld()
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return QGuiApplication::mouseButtons() != Qt::NoButton;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+    if (!reply)
+        return QGuiApplication::mouseButtons() != Qt::NoButton;
+    constexpr uint16_t kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
+                                  XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
+                                  XCB_KEY_BUT_MASK_BUTTON_5;
+    const bool held = (reply->mask & kButtons) != 0;
+    free(reply);
+    return held;
+}
+
 } // namespace platform

@@ -6,8 +6,12 @@
 // and the target has said that it is done with the data (or after a minute).
 //
 //     dragsource X Y URL...
+//
+// An argument @FILE stands for the URL that FILE holds: the system limits one argument to
+// 128 KiB.
 #include <QApplication>
 #include <QDrag>
+#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
@@ -32,6 +36,23 @@ const char* actionName(Qt::DropAction action)
     }
 }
 
+// Hands over the list's bytes as they are: QMimeData::setData would parse a text/uri-list
+// into URLs and give back their UTF-8 form, a name that is no UTF-8 turned into U+FFFD.
+class RawUriList : public QMimeData {
+public:
+    explicit RawUriList(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override
+    {
+        return format == QLatin1String("text/uri-list") ? QVariant(m_bytes) : QVariant();
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
 class Source : public QWidget {
 public:
     explicit Source(QByteArray uriList) : m_uriList(std::move(uriList)) {}
@@ -40,9 +61,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override
     {
         auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setData(QStringLiteral("text/uri-list"), m_uriList);
-        drag->setMimeData(data);
+        drag->setMimeData(new RawUriList(m_uriList));
         // The target fetches the data after the drop, from this program: it must not end yet.
         QObject::connect(drag, &QObject::destroyed, qApp, &QApplication::quit);
         QTimer::singleShot(60000, qApp, &QApplication::quit);
@@ -67,8 +86,18 @@ int main(int argc, char** argv)
         return 2;
     }
     QByteArray uriList;
-    for (int i = 3; i < argc; ++i)
-        uriList += QByteArray(argv[i]) + "\r\n";
+    for (int i = 3; i < argc; ++i) {
+        QByteArray url(argv[i]);
+        if (url.startsWith('@')) {
+            QFile file(QString::fromLocal8Bit(url.mid(1)));
+            if (!file.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "dragsource: cannot read %s\n", argv[i] + 1);
+                return 2;
+            }
+            url = file.readAll();
+        }
+        uriList += url + "\r\n";
+    }
     Source source(uriList);
     source.setWindowTitle(QStringLiteral("dragsource"));
     source.setGeometry(std::atoi(argv[1]), std::atoi(argv[2]), 200, 120);

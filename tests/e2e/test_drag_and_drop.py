@@ -133,6 +133,79 @@ class DragAndDrop(LinkSession):
                 self.assertEqual(self.x.read("links.dat"), before)
                 self.assertEqual(self.x.panel()["width"], panel["width"])
 
+    def test_only_existing_files_and_folders_are_taken(self):
+        """Paths that name nothing a link can open are refused with the usual message, and
+        links.dat stays as it was; a name that is no valid text keeps its bytes."""
+        special = os.path.join(self.x.data.encode(), b"special")
+        os.makedirs(special)
+        os.mkfifo(os.path.join(special, b"pipe"))
+        os.symlink(b"loop", os.path.join(special, b"loop"))
+        document = self.x.write("notes.txt", "x").encode()
+        refused = [
+            ("a path that does not exist", file_url(os.path.join(special, b"missing"))),
+            ("a FIFO", file_url(os.path.join(special, b"pipe"))),
+            ("/dev/zero", file_url(b"/dev/zero")),
+            ("/proc/self/mem", file_url(b"/proc/self/mem")),
+            ("a link that loops", file_url(os.path.join(special, b"loop"))),
+            ("a path of 200,000 bytes", file_url(b"/" + b"a" * 200000)),
+        ]
+        panel = self.bar_with([b"/tmp"])
+        before = self.x.read("links.dat")
+        for label, url in refused:
+            with self.subTest(label):
+                self.x.reveal(column=640 - panel["x"])
+                # Handed over in a file: one argument of a command holds at most 128 KiB.
+                held = os.path.join(self.x.tmp, "url.txt")
+                with open(held, "wb") as f:
+                    f.write(url)
+                source = self.start_drag(file_url(document), b"@" + held.encode())
+                self.drag_to(640, 30)
+                self.drop(source)
+                self.assertEqual(self.x.dismiss_error_boxes(), 1, self.x.stderr()[-300:])
+                message = 'Trellane: Only local files and folders can be added as links, not "%s"' % url.decode()
+                self.assertTrue(self.x.error_lines()[-1:] == [message], self.x.stderr()[-300:])
+                self.assertEqual(self.x.read("links.dat"), before)
+                self.assertEqual(self.x.panel()["width"], panel["width"])
+
+        # The raw bytes of a name that is no UTF-8, as a file manager may hand them over
+        # without percent-encoding them, become the link's bytes.
+        folder = self.folders(b"caf\xe9 \xfe")[0]
+        self.x.reveal(column=640 - panel["x"])
+        source = self.start_drag(b"file://" + folder)
+        self.drag_to(640, 30)
+        self.drop(source)
+        self.assertTrue(self.x.wait_panel(lambda p: p["width"] == panel["width"] + STEP, 10),
+                        "the folder was not added; stderr: " + self.x.stderr()[-300:])
+        self.assertEqual(self.x.read("links.dat"), before + folder + b"\r\n")
+        self.assertEqual(len(self.x.error_lines()), len(refused))
+
+    def test_a_nul_in_links_dat_keeps_what_follows_it(self):
+        """The bar reads links.dat up to its NUL; a drop and a tile moved along the bar
+        rewrite the lines it read and give back every byte from the NUL on."""
+        a, b = self.folders(b"a", b"b")
+        unread = b"\0junk\r\n/after/the/nul\r\n\xff tail"
+        panel = self.start_bar(a + b"\r\n" + b + b"\r\n/tmp" + unread)
+        self.assertEqual(panel["width"], 176 + 3 * STEP)
+        # A drop adds its line before the NUL, where every reader sees it.
+        document = self.x.write("notes.txt", "x").encode()
+        self.x.reveal(column=640 - panel["x"])
+        source = self.start_drag(file_url(document))
+        self.drag_to(panel["x"] + 117 + 16, 30)
+        self.drop(source)
+        self.assertTrue(self.x.wait_panel(lambda p: p["width"] == 176 + 4 * STEP, 10),
+                        "the drop was not added; stderr: " + self.x.stderr())
+        self.assertEqual(self.x.read("links.dat"),
+                         a + b"\r\n" + b + b"\r\n/tmp\r\n" + document + b"\r\n" + unread)
+        # The first tile dragged to the third place.
+        panel = self.x.reveal()
+        self.press_tile(panel, 0)
+        self.drag_to(panel["x"] + 117 + 2 * STEP + 10, 30)
+        self.x.run("xdotool", "mouseup", "1")
+        expected = b + b"\r\n/tmp\r\n" + a + b"\r\n" + document + b"\r\n" + unread
+        self.assertTrue(wait_for(lambda: self.x.read("links.dat") == expected, 5),
+                        "links.dat holds %r" % self.x.read("links.dat"))
+        self.assertEqual(self.x.error_lines(), [])
+
     def test_a_drag_at_the_top_edge_raises_a_covered_bar(self):
         panel = self.bar_with([b"/tmp"])
         xterm = subprocess.Popen(["xterm", "-geometry", "230x20+0+0", "-title", "cover"],

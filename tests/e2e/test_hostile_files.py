@@ -3,6 +3,7 @@ something that is no file at all. Whatever a file holds, the real program keeps 
 reports what the design says for that case, and changes no file."""
 
 import os
+import re
 import struct
 import zlib
 
@@ -100,6 +101,25 @@ def claiming(picture, width, height):
     return picture[:12] + header + struct.pack(">I", zlib.crc32(header)) + picture[33:]
 
 
+def big_png(width, height):
+    """A valid PNG of one grey, made row by row so that a large one costs no memory here."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    packer = zlib.compressobj(9)
+    row = b"\x00" + b"\x80" * width
+    data = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+            + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def layout(icon_top=b"11", tile_step=b"50", font_size=b"7"):
+    return b"t\r\ntrue\r\n%s\r\n%s\r\n%s\r\n16777215\r\nDejaVu Sans\r\n" % (icon_top, tile_step, font_size)
+
+
+def not_an_integer(text):
+    return lambda test: "'%s' is not a valid integer value." % text
+
+
 INVALID_NUMBER = lambda test: "Invalid numeric input."
 ACCESS_DENIED = lambda test: "File access denied."
 
@@ -147,6 +167,23 @@ CASES = [
      lambda test: "'eleven' is not a valid integer value.", EARLY),
     ("color.dat with text", with_skin("color.dat", b"dark blue\r\n" * 24),
      lambda test: "'dark blue' is not a valid integer value.", EARLY),
+    # numbers and pictures no window could show
+    ("a TileStep past any window", with_skin("layot.dat", layout(tile_step=b"100000")),
+     not_an_integer("100000"), EARLY),
+    ("the first TileStep past a window of 51 links", with_skin("layot.dat", layout(tile_step=b"640")),
+     not_an_integer("640"), EARLY),
+    ("a TileStep that leaves the middle narrower than nothing", with_skin("layot.dat", layout(tile_step=b"-2")),
+     not_an_integer("-2"), EARLY),
+    ("an IconTop past any window", with_skin("layot.dat", layout(icon_top=b"$10000")),
+     not_an_integer("$10000"), EARLY),
+    ("a caption size past any window", with_skin("layot.dat", layout(font_size=b"100000")),
+     not_an_integer("100000"), EARLY),
+    ("a caption height past any window", with_skin("layot.dat", layout(font_size=b"-40000")),
+     not_an_integer("-40000"), EARLY),
+    ("a picture 40000 pixels wide", with_skin("main.png", big_png(40000, 1)), not_png(skin_path("main.png")),
+     EARLY),
+    ("a picture of 8000 x 8000 pixels", with_skin("right.png", big_png(8000, 8000)),
+     not_png(skin_path("right.png")), EARLY),
     ("a skin whose color.dat is a FIFO is not complete", with_skin("color.dat", kind="fifo"), None, tiles(1)),
     ("a skin whose left.png leads to /dev/zero is not complete", with_skin("left.png", kind="/dev/zero"),
      None, tiles(1)),
@@ -202,3 +239,16 @@ class HostileFiles(SharedSessionTest):
                 self.x.stop_program()
                 after = snapshot(self.x.data)
                 self.assertTrue(before == after, describe_difference(before, after))
+
+    def test_a_skin_past_any_window_stalls_nothing(self):
+        """TileStep 100000 with 51 links once took 13 s and more than a gigabyte before the
+        bar showed: the number is refused, the bar comes up at once and stays small."""
+        self.fresh_files(links=b"".join(b"/tmp/link%02d\r\n" % i for i in range(51)))
+        with_skin("layot.dat", layout(tile_step=b"100000"))(self)
+        self.x.launch(expect_panel=False)
+        self.assertEqual(self.x.dismiss_error_boxes(1), 1, "no error box; stderr: " + self.x.stderr())
+        self.assert_running_with_panel(BAR)
+        self.assertEqual(self.x.error_lines(), ["Trellane: '100000' is not a valid integer value."])
+        with open("/proc/%d/status" % self.x.program.pid) as f:
+            peak = int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1)) * 1024
+        self.assertLess(peak, 200 * MB, "the bar took %d MB at its peak" % (peak // MB))

@@ -9,7 +9,7 @@ import time
 import zlib
 
 from test_link_commands import LinkSession
-from xsession import SessionTest, wait_for
+from xsession import BINARY, SessionTest, wait_for
 
 
 def png_rgba(width, height, colour):
@@ -157,6 +157,164 @@ class LiveReload(SessionTest):
         self.assertFalse(all(abs(a - b) <= 3 for a, b in zip(seen, blended)) or seen == ROOT,
                          "the designed left end is not shown: %r" % (seen,))
         self.assertEqual(self.x.error_lines(), [])
+
+
+def opacity_of(x, window):
+    """The window's _NET_WM_WINDOW_OPACITY as the X server holds it, or None."""
+    found = re.search(r"= (\d+)", x.run("xprop", "-id", str(window), "_NET_WM_WINDOW_OPACITY"))
+    return int(found.group(1)) if found else None
+
+
+def opacity_value(level):
+    """The property a level of option.cfg gives: the level's share of 32 bits."""
+    return round(level / 255 * 0xFFFFFFFF)
+
+
+class LiveReloadKeepsWorking(SessionTest):
+    """Live reload after what users and their tools do to the data folder."""
+
+    def start_bar(self, links=b"/tmp\r\n", options=b"255 30000 200"):
+        self.x.standard_files(links=links, options=options)
+        self.x.launch()
+        return self.x.wait_panel(lambda p: p["y"] == -55)
+
+    def test_opacity_reaches_the_window_after_links_dat_changed(self):
+        panel = self.start_bar()
+        self.x.move_pointer(640, 600)
+        def appended():
+            with open(os.path.join(self.x.data, "links.dat"), "ab") as f:
+                f.write(b"/etc\r\n")
+        cases = [("appended", appended),
+                 ("edited in place", lambda: in_place(self.x, "links.dat", links(1))),
+                 ("renamed over", lambda: renamed_over(self.x, "links.dat", links(3)))]
+        for (label, change), level in zip(cases, (200, 100, 150)):
+            with self.subTest(label):
+                change()
+                self.assertTrue(self.x.wait_panel(lambda p: p["width"] != panel["width"], TAKEN_UP),
+                                "links.dat was not taken up")
+                panel = self.x.panel()
+                renamed_over(self.x, "option.cfg", b"%d 30000 200" % level)
+                self.assertTrue(wait_for(lambda: opacity_of(self.x, panel["id"]) == opacity_value(level), TAKEN_UP),
+                                "the window's opacity is %r, not %d's" % (opacity_of(self.x, panel["id"]), level))
+        self.assertEqual(self.x.error_lines(), [])
+
+    def test_a_replaced_data_folder_is_watched_anew(self):
+        """A sync tool or a restore puts a copy in the folder's place: a links.dat removed and
+        made again there is taken up."""
+        self.start_bar(links(1))
+        old = self.x.data + ".old"
+        os.rename(self.x.data, old)
+        subprocess.run(["cp", "-a", old, self.x.data], check=True)
+        self.assertTrue(self.x.wait_panel(lambda p: p["width"] == BAR + STEP, TAKEN_UP))
+        os.remove(os.path.join(self.x.data, "links.dat"))
+        time.sleep(SETTLED)
+        self.x.write("links.dat", links(3))
+        self.assertTrue(self.x.wait_panel(lambda p: p["width"] == BAR + 3 * STEP, TAKEN_UP),
+                        "links.dat made again in the new folder was not taken up: %s" % self.x.panel())
+        # The old folder, renamed away, is no longer the bar's.
+        with open(os.path.join(old, "links.dat"), "wb") as f:
+            f.write(links(5))
+        time.sleep(SETTLED)
+        self.assertEqual(self.x.panel()["width"], BAR + 3 * STEP)
+        self.assertEqual(self.x.error_lines(), [])
+
+    def test_a_storm_of_broken_settings_shows_one_box(self):
+        """option.cfg broken and mended again and again: while its box stands, later errors
+        of the file go to standard error alone."""
+        self.start_bar()
+        breaks = 8
+        for n in range(breaks):
+            renamed_over(self.x, "option.cfg", b"255 30000 oops%d" % n)
+            self.assertTrue(wait_for(lambda: len(self.x.error_lines()) == n + 1, TAKEN_UP),
+                            "break %d was not reported: %s" % (n, self.x.error_lines()))
+            renamed_over(self.x, "option.cfg", b"255 30000 200")
+            time.sleep(0.3)
+        self.assertEqual(self.x.error_lines(), ["Trellane: Invalid numeric input."] * breaks)
+        self.assertEqual(len(self.x.error_boxes()), 1, "boxes: %s" % self.x.error_boxes())
+        self.assertEqual(self.x.dismiss_error_boxes(1), 1)
+        self.assertEqual(self.x.error_boxes(), [])
+        # Once the box is gone, the next break shows one again.
+        renamed_over(self.x, "option.cfg", b"255 30000 oops")
+        self.assertEqual(self.x.dismiss_error_boxes(1), 1)
+        self.assertEqual(len(self.x.error_lines()), breaks + 1)
+
+
+class AfterAClickOnAHint(SessionTest):
+    """A click that lands on a tile's hint, which closes on the press, leaves no button that
+    seems held: a change of the settings is taken up as at any other time."""
+    window_manager = True
+
+    def test_a_change_after_a_click_on_a_hint_is_taken_up(self):
+        names = [os.path.join(self.x.data, name) for name in ("a-long-folder-name", "b-long-folder-name")]
+        for name in names:
+            os.makedirs(name)
+        self.x.standard_files(links="".join(n + "\r\n" for n in names).encode(), options=b"255 30000 200")
+        self.x.launch()
+        self.x.wait_panel(lambda p: p["y"] == -55)
+        panel = self.x.reveal()
+        # The pointer rests on the first tile until its hint shows below it; the hand moves
+        # on to the second tile's icon, over which the hint lies, and clicks there.
+        first = panel["x"] + 117 + 16
+        self.x.move_pointer(first, 20)
+        self.x.move_pointer(first + 1, 21)
+        hint = wait_for(self.x.popups, 5)
+        self.assertTrue(hint, "no hint appeared")
+        hint = hint[0]
+        target = (panel["x"] + 117 + STEP + 6, hint["y"] + hint["height"] // 2)
+        self.assertTrue(hint["x"] <= target[0] < hint["x"] + hint["width"], "the hint is not over the second tile")
+        self.x.run("xdotool", "mousemove", str(target[0]), str(target[1]), "sleep", "0.15", "click", "1")
+        self.assertTrue(wait_for(lambda: not self.x.popups(), 5), "the hint stayed")
+        # A shorter hold time, then the pointer away: the bar slides up after it.
+        renamed_over(self.x, "option.cfg", b"255 1000 200")
+        self.x.move_pointer(640, 600)
+        self.assertTrue(self.x.wait_panel(lambda p: p["y"] == -55, 10),
+                        "the new hold time was not taken up after the click")
+
+
+class WithoutKernelWatches(SessionTest):
+    """With inotify's watches or instances used up (lowered to 0 in a user namespace of the
+    bar's own), the bar looks at its files itself, at a pace that keeps its idle budget, and
+    says so once."""
+
+    def setUp(self):
+        super().setUp()
+        probe = subprocess.run(["unshare", "-U", "-r", "sh", "-c", "echo 0 > /proc/sys/user/max_inotify_watches"],
+                               capture_output=True)
+        if probe.returncode != 0:
+            self.skipTest("no user namespace whose inotify limits can be lowered: %s" % probe.stderr.decode())
+
+    def wake_ups(self, pid):
+        """Voluntary context switches of all the program's threads so far."""
+        total = 0
+        for task in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+                total += int(re.search(r"voluntary_ctxt_switches:\s+(\d+)", f.read()).group(1))
+        return total
+
+    def test_files_are_looked_at_every_ten_seconds(self):
+        notice = ("Trellane: The system has no file watch left to give; changes to the data "
+                  "files are looked for every 10 seconds.")
+        for limit in ("max_inotify_watches", "max_inotify_instances"):
+            with self.subTest(limit):
+                self.x.standard_files(links=links(1), options=b"255 30000 200")
+                command = ["unshare", "-U", "-r", "sh", "-c",
+                           'echo 0 > /proc/sys/user/%s && exec "$0"' % limit, BINARY]
+                program = self.x.launch(command=command, expect_panel=False)
+                self.assertTrue(self.x.wait_panel(lambda p: p["width"] == BAR + STEP, 15),
+                                "no bar; stderr: " + self.x.stderr())
+                self.x.move_pointer(640, 600)
+                self.assertTrue(wait_for(lambda: self.x.error_lines() == [notice], 5), self.x.stderr())
+                in_place(self.x, "links.dat", links(2))
+                self.assertTrue(self.x.wait_panel(lambda p: p["width"] == BAR + 2 * STEP, 25),
+                                "links.dat was not taken up")
+                if limit == "max_inotify_instances":
+                    # Idle: two looks in 20 seconds, where Qt's own fallback wakes 20 times.
+                    before = self.wake_ups(program.pid)
+                    time.sleep(20)
+                    woken = self.wake_ups(program.pid) - before
+                    self.assertLessEqual(woken, 8, "%d wake-ups in 20 s" % woken)
+                self.assertEqual(self.x.error_lines(), [notice])
+                self.x.stop_program()
 
 
 class OwnWrites(LinkSession):

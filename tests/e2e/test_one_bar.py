@@ -1,10 +1,12 @@
 """One bar per data directory: a second start while a bar runs shows no second bar but brings
 the running one to the front, and a bar that was killed blocks no later start."""
 
+import hashlib
 import os
 import re
 import subprocess
 
+from faults import AS_NOBODY, hand_to_nobody, launch_as
 from xsession import BINARY, SessionTest, wait_for
 
 
@@ -78,6 +80,72 @@ class OneBar(SessionTest):
         self.addCleanup(second.wait)
         self.addCleanup(second.terminate)
         self.assertTrue(wait_for(lambda: len(self.bars()) == 2, 15), "no bar for another data directory")
+
+    def test_one_bar_whatever_the_environment_says(self):
+        """The lock is found from the data directory alone: a second start with another
+        runtime folder, or with none, finds the running bar."""
+        self.start_bar()
+        elsewhere = os.path.join(self.x.tmp, "elsewhere")
+        os.mkdir(elsewhere, 0o700)
+        without = dict(self.x.env)
+        del without["XDG_RUNTIME_DIR"]
+        for label, env in (("another runtime folder", dict(self.x.env, XDG_RUNTIME_DIR=elsewhere)),
+                           ("no runtime folder", without)):
+            with self.subTest(label):
+                result = subprocess.run([BINARY], env=env, capture_output=True, timeout=30)
+                self.assertEqual(result.returncode, 0)
+                self.assertIn(b"is already running", result.stderr)
+                self.assertEqual(len(self.bars()), 1)
+        self.assertIsNone(self.x.program.poll(), "the running bar ended")
+
+    def test_a_read_only_data_directory_without_a_runtime_folder(self):
+        """An ordinary user whose data directory is read-only and who has no runtime folder
+        still gets one bar."""
+        self.x.standard_files(links=b"/tmp\r\n", options=b"255 30000 200")
+        os.chmod(self.x.tmp, 0o755)
+        hand_to_nobody(self.x.home, self.x.data)
+        os.chmod(self.x.data, 0o555)
+        self.addCleanup(os.chmod, self.x.data, 0o755)
+        env = dict(self.x.env)
+        del env["XDG_RUNTIME_DIR"]
+        launch_as(self.x, AS_NOBODY, env)
+        self.assertTrue(self.x.wait_panel(lambda p: True, 15), "no bar; stderr: " + self.x.stderr())
+        second = subprocess.run(AS_NOBODY + [BINARY], env=env, capture_output=True, timeout=30)
+        self.assertIn(b"is already running", second.stderr)
+        self.assertEqual(len(self.bars()), 1)
+
+    def test_a_lock_planted_by_another_user_blocks_nothing(self):
+        """Another user makes the lock's name in a runtime folder that both may write to,
+        and holds it: the bar starts all the same and stays the only one."""
+        shared = os.path.join(self.x.tmp, "shared-runtime")
+        os.mkdir(shared)
+        os.chmod(shared, 0o1777)
+        os.chmod(self.x.tmp, 0o755)
+        self.x.env["XDG_RUNTIME_DIR"] = shared
+        skin = self.x.make_skin()
+        self.x.standard_files(links=b"/tmp\r\n", options=b"255 30000 200", skin=skin.encode() + b"\r\n")
+        # The name a bar would give its lock there, held by the other user's process.
+        key = hashlib.sha256(os.fsencode(os.path.realpath(self.x.data))).hexdigest()[:32]
+        planted = os.path.join(shared, "trellane-%s.lock" % key)
+        holder = subprocess.Popen(
+            AS_NOBODY + ["python3", "-c",
+                         "import fcntl, os, sys, time\n"
+                         "f = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o666)\n"
+                         "fcntl.flock(f, fcntl.LOCK_EX)\n"
+                         "os.write(f, b'%d\\n' % os.getpid())\n"
+                         "print('held', flush=True)\n"
+                         "time.sleep(600)\n", planted],
+            stdout=subprocess.PIPE)
+        self.addCleanup(holder.wait)
+        self.addCleanup(holder.kill)
+        self.assertEqual(holder.stdout.readline().strip(), b"held")
+        self.x.launch()
+        self.assertTrue(self.x.wait_panel(lambda p: p["y"] == -55), "the bar did not start")
+        self.assertIsNone(holder.poll(), "the other user's process was signalled")
+        result = subprocess.run([BINARY], env=self.x.env, capture_output=True, timeout=30)
+        self.assertIn(b"is already running (process %d)" % self.x.program.pid, result.stderr)
+        self.assertEqual(len(self.bars()), 1)
+        self.assertIsNone(self.x.program.poll())
 
     def test_a_killed_bar_does_not_block_the_next_start(self):
         self.start_bar()

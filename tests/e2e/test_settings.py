@@ -2,6 +2,7 @@
 holding the bar down while it is open, and sliding it up when it closes."""
 
 import os
+import time
 
 from xsession import SessionTest, wait_for
 
@@ -62,6 +63,24 @@ class SettingsWindow(SessionTest):
         self.assertTrue(wait_for(lambda: not self.settings_window(), 5), "the window did not close")
         self.assertTrue(self.x.wait_panel(lambda p: p["y"] == -55, 3),
                         "closing the window did not slide the bar up")
+        self.assertEqual(self.x.error_lines(), [])
+
+    def test_a_change_on_disk_is_taken_up_before_the_next_save(self):
+        """option.cfg written by someone else while the window is open: the window's next save
+        writes the user's change and keeps what the file now holds, at once or a little later."""
+        window = self.open_from_menu()
+        for label, settle in (("at once", 0), ("once the bar has seen it", 2.0)):
+            with self.subTest(label):
+                hold = b"7777" if settle == 0 else b"6666"
+                self.x.write("option.cfg", b"255 " + hold + b" 200")
+                time.sleep(settle)
+                self.x.move_pointer(window["x"] + 100, window["y"] + 160)
+                self.x.click()
+                typed = b"900" if settle == 0 else b"800"
+                self.x.run("xdotool", "key", "--clearmodifiers", "ctrl+a", "type", "--delay", "50", typed.decode())
+                expected = b"255 " + hold + b" " + typed
+                self.assertTrue(wait_for(lambda: self.x.read("option.cfg") == expected, 5),
+                                "option.cfg holds %r" % self.x.read("option.cfg"))
         self.assertEqual(self.x.error_lines(), [])
 
     def test_minimised_window_stays_open_and_holds_the_bar(self):

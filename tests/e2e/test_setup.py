@@ -9,6 +9,7 @@ import tempfile
 import unittest
 
 from desktopfiles import exec_arguments, read_entry
+from faults import AS_NOBODY, hand_to_nobody
 from xsession import BINARY, SessionTest, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -204,6 +205,74 @@ class Setup(unittest.TestCase):
         run_setup(user.env)
         self.assertTrue(os.path.islink(user.conf))
         self.assertEqual(read(kept), b'[General]\ninDir="%s"\n[Other]\nk=2\n' % os.fsencode(user.data))
+
+
+class HostileSetup(unittest.TestCase):
+    """Homes and settings that a set-up must survive without running anyone's code or
+    writing what the program would read otherwise."""
+
+    def setUp(self):
+        if not BINARY:
+            self.skipTest("TRELLANE_BINARY is not set")
+
+    def run_setup(self, env):
+        return subprocess.run(
+            [SETUP, "--program", BINARY, "--skins", os.path.join(RESOURCES, "skins"),
+             "--entry", os.path.join(RESOURCES, "desktop", "trellane.desktop"), "--menu", ICONS],
+            env=env, capture_output=True)
+
+    def test_a_home_whose_name_is_a_command_runs_nothing(self):
+        user = UserFolders(self, "x$(touch pwned)`touch pwned2`")
+        os.makedirs(os.path.join(user.home, "Docs $(touch pwned3)"))
+        # The user's folder settings name it the way xdg-user-dirs writes them.
+        write(os.path.join(user.config_home, "user-dirs.dirs"),
+              b'XDG_DOCUMENTS_DIR="$HOME/Docs \\$(touch pwned3)"\n')
+        for command in ([SETUP, "--program", BINARY], None):
+            result = self.run_setup(user.env) if command is None else subprocess.run(
+                command, env=user.env, capture_output=True, cwd=user.tmp)
+            self.assertEqual(result.returncode, 0, result.stderr.decode(errors="replace"))
+        for root, folders, files in os.walk(user.tmp):
+            self.assertFalse({"pwned", "pwned2", "pwned3"} & set(files + folders),
+                             "a command in the home's name ran: %s" % root)
+        self.assertFalse(os.path.exists("pwned") or os.path.exists(os.path.join(user.home, "pwned")))
+        listed = read(os.path.join(user.data, "links.dat"))
+        self.assertTrue(listed.startswith(os.fsencode(user.home) + b"\r\n" +
+                                          os.fsencode(os.path.join(user.home, "Docs $(touch pwned3)")) + b"\r\n"),
+                        listed)
+
+    def test_a_relative_data_directory_is_refused(self):
+        user = UserFolders(self)
+        write(user.conf, b"[General]\ninDir=relative/folder\n")
+        result = subprocess.run([SETUP, "--program", BINARY, "--entry",
+                                 os.path.join(RESOURCES, "desktop", "trellane.desktop")],
+                                env=user.env, capture_output=True, cwd=user.tmp)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn(b"relative/folder", result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(user.tmp, "relative")), "files were made from the working folder")
+        self.assertFalse(os.path.exists(user.autostart), "an autostart entry was written")
+        self.assertEqual(read(user.conf), b"[General]\ninDir=relative/folder\n")
+
+    def test_a_line_break_in_the_home_splits_no_line(self):
+        user = UserFolders(self, "two\nlines")
+        os.makedirs(os.path.join(user.home, "Documents"))
+        result = self.run_setup(user.env)
+        self.assertEqual(result.returncode, 0, result.stderr.decode(errors="replace"))
+        for name in ("links.dat", "skins.dat"):
+            for line in read(os.path.join(user.data, name)).split(b"\r\n")[:-1]:
+                self.assertNotIn(b"\n", line, "%s holds a split line" % name)
+                self.assertTrue(line == b"/usr/bin/xterm" or not line.startswith(os.fsencode(user.tmp)),
+                                "%s names a folder of the home: %r" % (name, line))
+
+    def test_a_read_only_data_home_is_not_named_in_the_settings(self):
+        user = UserFolders(self)
+        os.makedirs(user.data_home)
+        # An ordinary user's home, since the superuser may write anywhere.
+        hand_to_nobody(user.tmp)
+        os.chmod(user.data_home, 0o555)
+        self.addCleanup(os.chmod, user.data_home, 0o755)
+        result = subprocess.run(AS_NOBODY + [SETUP, "--program", BINARY], env=user.env, capture_output=True)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertFalse(os.path.exists(user.conf), "the settings name a folder that was never made")
 
 
 class SetupStartsTheBar(SessionTest):

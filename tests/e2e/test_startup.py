@@ -21,8 +21,11 @@ class Startup(SessionTest):
 
     def test_start_removes_what_a_killed_writer_left(self):
         self.x.standard_files(links=b"/tmp\r\n")
-        leftovers = [".links.dat.aB3xYz", ".option.cfg.000000", ".skin.dat.Qq1Ww2", ".skins.dat.zzzzzz"]
-        kept = [".links.dat.old", "notes.txt"]
+        leftovers = [".links.dat.trellane-aB3xYz", ".option.cfg.trellane-000000",
+                     ".skin.dat.trellane-Qq1Ww2", ".skins.dat.trellane-zzzzzz"]
+        # The user's own files, and another program's temporary file (rsync's mid-transfer).
+        kept = [".links.dat.old", "notes.txt", ".links.dat.backup", ".option.cfg.old123",
+                ".skins.dat.2024v1", ".skin.dat.Qq1Ww2"]
         for name in leftovers + kept:
             self.x.write(name, b"half written")
         self.x.launch()

@@ -69,6 +69,9 @@ FAULTS = [
           as_nobody=True),
     Fault("write-protected data directory and file", "Permission denied", "File access denied.",
           arrange=read_only_folder_and_file, as_nobody=True),
+    # The superuser may write any file; a file that no one may write stays as it is all the same.
+    Fault("write-protected file, the superuser's bar", "Permission denied", "File access denied.",
+          arrange=read_only_file),
     Fault("data directory deleted", None, "Invalid filename.", during=delete_data_dir),
 ]
 

@@ -7,6 +7,8 @@
 #include "platform/vcl/tsliders.h"
 #include "platform/vcl/ttimer.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 using panel::HiddenTop;
@@ -26,16 +28,21 @@ TEST_F(DragDrop, ADropAddsAllItsLinksOrNone)
 {
     panel::TForm1& bar = startWithLinks("/tmp\r\n");
     bar.setTop(0);
-    EXPECT_TRUE(bar.FormDragDrop(&bar, "file:///usr\r\nfile:///a%20b%FF\r\n"));
-    EXPECT_EQ(testsupport::readFile(path("links.dat")), QByteArray("/tmp\r\n/usr\r\n/a b\xff\r\n"));
+    // A folder whose name is no valid text keeps its bytes.
+    const QByteArray folder = QFile::encodeName(data.path()) + "/a b\xff";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray url = "file://" + QFile::encodeName(data.path()) + "/a%20b%FF";
+    EXPECT_TRUE(bar.FormDragDrop(&bar, "file:///usr\r\n" + url + "\r\n"));
+    EXPECT_EQ(testsupport::readFile(path("links.dat")), "/tmp\r\n/usr\r\n" + folder + "\r\n");
     ASSERT_EQ(bar.TileCount, 3);
     EXPECT_EQ(bar.TileImages[2]->tag, 2);
-    EXPECT_EQ(bar.LinkPaths[2], QByteArray("/a b\xff"));
+    EXPECT_EQ(bar.LinkPaths[2], folder);
     EXPECT_EQ(bar.width(), panel::panelWidth(3, 50));
     EXPECT_EQ(bar.y(), HiddenTop); // as the add command leaves it
 
     const QByteArray before = testsupport::readFile(path("links.dat"));
-    const QByteArray refused[] = {"file:///etc\r\nhttp://example.com/\r\n", "", "# nothing\r\n"};
+    const QByteArray refused[] = {"file:///etc\r\nhttp://example.com/\r\n",
+                                  "file:///etc\r\nfile:///no/such/file\r\n", "", "# nothing\r\n"};
     for (const QByteArray& uriList : refused) {
         platform::guarded([&] { EXPECT_FALSE(bar.FormDragDrop(&bar, uriList)); });
         EXPECT_EQ(testsupport::readFile(path("links.dat")), before);
@@ -43,10 +50,11 @@ TEST_F(DragDrop, ADropAddsAllItsLinksOrNone)
     }
 
     panel::TForm1& full = startWithLinks(lines(49));
-    platform::guarded([&] { full.FormDragDrop(&full, "file:///a\r\nfile:///b\r\nfile:///c\r\n"); });
+    platform::guarded(
+        [&] { full.FormDragDrop(&full, "file:///etc\r\nfile:///tmp\r\nfile:///usr\r\n"); });
     EXPECT_EQ(errors.last(), QStringLiteral("The bar has no room for more than 51 links."));
     EXPECT_EQ(testsupport::readFile(path("links.dat")), lines(49));
-    EXPECT_TRUE(full.FormDragDrop(&full, "file:///a\r\nfile:///b\r\n"));
+    EXPECT_TRUE(full.FormDragDrop(&full, "file:///etc\r\nfile:///tmp\r\n"));
     EXPECT_EQ(full.TileCount, panel::kMaxTiles);
 }
 

@@ -1,11 +1,25 @@
 #include "panel/droppedlinks.h"
 #include "platform/rtl/errors.h"
 
+#include "tests/support/testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-using panel::droppedLinkPaths;
+// The URL syntax alone: every path names a file.
+QList<QByteArray> droppedLinkPaths(QByteArrayView uriList)
+{
+    return panel::droppedLinkPaths(uriList,
+                                   [](const QByteArray&) { return platform::PathKind::File; });
+}
 
 TEST(DroppedLinks, LocalUrlsGiveTheirPathsBytesInOrder)
 {
@@ -67,6 +81,47 @@ TEST(DroppedLinks, AnythingButALocalFileRefusesTheWholeDrop)
             ADD_FAILURE();
         } catch (const platform::Exception& e) {
             EXPECT_EQ(e.message(), c.message);
+        }
+    }
+}
+
+// What the file system holds at the path decides, links followed: only an existing regular
+// file or folder is taken.
+TEST(DroppedLinks, OnlyExistingFilesAndFoldersAreTaken)
+{
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path());
+    testsupport::writeFile(dir.filePath(QStringLiteral("notes.txt")), "x");
+    ASSERT_EQ(::mkdir((base + "/caf\xe9 \xff").constData(), 0755), 0);
+    ASSERT_EQ(::mkfifo((base + "/pipe").constData(), 0644), 0);
+    ASSERT_EQ(::symlink("loop", (base + "/loop").constData()), 0);
+    ASSERT_EQ(::symlink("notes.txt", (base + "/to-notes").constData()), 0);
+    const QByteArray url = "file://" + QByteArray(base).toPercentEncoding("/");
+
+    const QList<QByteArray> taken = panel::droppedLinkPaths(
+        url + "/notes.txt\r\n" + url + "/caf%E9%20%FF/\r\n" + url + "/to-notes\r\n");
+    EXPECT_EQ(taken,
+              (QList<QByteArray>{base + "/notes.txt", base + "/caf\xe9 \xff", base + "/to-notes"}));
+
+    const QByteArray refused[] = {
+        url + "/missing",
+        url + "/pipe",
+        url + "/loop",
+        "file:///dev/zero",
+        "file:///proc/self/mem",
+        "file:///" + QByteArray(200000, 'a'),
+        "file:///" + QByteArray(PATH_MAX, 'a').replace(100, 1, "/"),
+    };
+    for (const QByteArray& item : refused) {
+        SCOPED_TRACE(item.left(80).toStdString());
+        try {
+            panel::droppedLinkPaths(url + "/notes.txt\r\n" + item + "\r\n");
+            ADD_FAILURE();
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("Only local files and folders can be added as links, not \"%1\"")
+                    .arg(QString::fromUtf8(item)));
         }
     }
 }

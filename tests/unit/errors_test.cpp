@@ -42,6 +42,30 @@ TEST(ErrorReport, GuardShowsTheMessageAndEndsOnlyTheHandler)
     EXPECT_TRUE(after);
 }
 
+// A box waits in an event loop of its own; errors that come meanwhile are reported from
+// inside it, as the sink reports them here.
+TEST(ErrorReport, OneBoxPerSourceAtATime)
+{
+    const QString links = QStringLiteral("/d/links.dat");
+    const QString options = QStringLiteral("/d/option.cfg");
+    QStringList shown;
+    int depth = 0;
+    const auto previous = platform::setErrorSink([&](const QString& m) {
+        shown << m;
+        if (depth++ == 0) {
+            platform::reportError(QStringLiteral("again"), links);
+            platform::reportError(QStringLiteral("other file"), options);
+            platform::reportError(QStringLiteral("no file"));
+        }
+    });
+    platform::reportError(QStringLiteral("first"), links);
+    // Once the box is closed, the next error of the file shows one again.
+    platform::reportError(QStringLiteral("later"), links);
+    platform::setErrorSink(previous);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("first."), QStringLiteral("other file."),
+                                  QStringLiteral("no file."), QStringLiteral("later.")}));
+}
+
 TEST(Errors, InOutTextsByCode)
 {
     using platform::EInOutError;

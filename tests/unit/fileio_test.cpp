@@ -69,6 +69,20 @@ TEST_F(WriteFaults, ReadOnlyFileKeepsItsContent)
     expectUnchanged();
 }
 
+// The superuser may write any file, yet a file that no one may write stays as it is.
+TEST_F(WriteFaults, ReadOnlyFileKeepsItsContentAlsoForTheSuperuser)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EXPECT_EQ(runInChild({}, [&] { return saveList(path); }),
+              QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
+    expectUnchanged();
+    EXPECT_EQ(runInChild({}, [&] { return saveText(path); }), QStringLiteral("File access denied"));
+    expectUnchanged();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
 TEST_F(WriteFaults, ReadOnlyFolderIsWrittenInPlaceUnlessTheFileIsReadOnlyToo)
 {
     // A folder the user may not write to holds a file they may write: written in place.
@@ -174,19 +188,24 @@ TEST(AbandonedTemporaries, WhatADeadWriterLeftGoesAndNothingElse)
         ::kill(writer, SIGKILL);
         ::waitpid(writer, nullptr, 0);
         for (const QString& name : testsupport::filesIn(dir.path()))
-            if (name.startsWith(QLatin1String(".links.dat.")))
+            if (name.startsWith(QLatin1String(".links.dat.trellane-")))
                 leftover = name;
     }
     ASSERT_FALSE(leftover.isEmpty()) << "no kill landed inside a write";
 
-    // Names that only look alike, and the temporary file of a writer still at work, stay.
-    const QStringList others = {
-        QStringLiteral(".links.dat.bak"), QStringLiteral(".links.dat.ABC12"),
-        QStringLiteral(".notes.txt.ABC123"), QStringLiteral("links.dat.ABC123"),
-        QStringLiteral(".option.cfg.busy01")};
+    // Names that only look alike (a user's backups, another program's temporary files), and
+    // the temporary file of a writer still at work, stay.
+    const QStringList others = {QStringLiteral(".links.dat.bak"),
+                                QStringLiteral(".links.dat.trellane-ABC12"),
+                                QStringLiteral(".notes.txt.trellane-ABC123"),
+                                QStringLiteral("links.dat.trellane-ABC123"),
+                                QStringLiteral(".links.dat.backup"),
+                                QStringLiteral(".option.cfg.old123"),
+                                QStringLiteral(".links.dat.AbC123"),
+                                QStringLiteral(".option.cfg.trellane-busy01")};
     for (const QString& name : others)
         writeFile(dir.filePath(name), "keep");
-    const QString busy = dir.filePath(QStringLiteral(".option.cfg.busy01"));
+    const QString busy = dir.filePath(QStringLiteral(".option.cfg.trellane-busy01"));
     const int held = ::open(QFile::encodeName(busy).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     const pid_t checker = ::fork(); // flock is per open file: ask from another process

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,6 +206,39 @@ TEST_F(LinksFile, MoveTakesTheTilesLineToItsNewPlace)
                   QStringLiteral("Cannot find link \"/1\" in file \"%1\"").arg(path()));
     }
     EXPECT_EQ(testsupport::readFile(path()), QByteArray("/0\n/2\n"));
+}
+
+// A NUL ends what is read; every write gives back the bytes from the NUL on, as they were.
+TEST_F(LinksFile, EveryWriteKeepsWhatFollowsANul)
+{
+    const QByteArray unread("\0junk\r\n/d\r\n\xff", 11);
+    const QByteArray file = QByteArray("/a\r\n/b\r\n/c") + unread;
+    struct Write {
+        const char* label;
+        std::function<void()> write;
+        QByteArray lines;
+    };
+    const Write writes[] = {
+        {"append", [&] { store::appendLink(dir.path(), "/e"); }, "/a\r\n/b\r\n/c\r\n/e\r\n"},
+        {"append several",
+         [&] {
+             store::appendLinks(dir.path(), {"/e", "/f"});
+         },
+         "/a\r\n/b\r\n/c\r\n/e\r\n/f\r\n"},
+        {"remove", [&] { store::removeLink(dir.path(), 1, "/b"); }, "/a\r\n/c\r\n"},
+        {"move", [&] { store::moveLink(dir.path(), 0, "/a", 2); }, "/b\r\n/c\r\n/a\r\n"},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.label);
+        testsupport::writeFile(path(), file);
+        w.write();
+        EXPECT_EQ(testsupport::readFile(path()), w.lines + unread);
+    }
+    // A file that starts with its NUL has no lines, and keeps all its bytes.
+    testsupport::writeFile(path(), unread);
+    store::appendLink(dir.path(), "/e");
+    EXPECT_EQ(testsupport::readFile(path()), "/e\r\n" + unread);
+    EXPECT_EQ(store::readLinks(dir.path()).lines(), QList<QByteArray>{"/e"});
 }
 
 TEST(LineToRemove, TheTilesLineElseTheNearestThatHoldsItsPath)

@@ -44,6 +44,18 @@ TEST(StringList, TextEndsEveryLineWithCrLf)
     EXPECT_EQ(StringList().text(), QByteArray());
 }
 
+TEST(StringList, WhatFollowsANulComesBackAfterTheLines)
+{
+    StringList list = StringList::fromText(QByteArray("a\r\nb\0x\r\ny", 9));
+    EXPECT_EQ(list.unread(), QByteArray("\0x\r\ny", 5));
+    list.add(QByteArray("c"));
+    list.move(2, 0);
+    EXPECT_EQ(list.text(), QByteArray("c\r\na\r\nb\r\n\0x\r\ny", 14));
+    list.clear();
+    EXPECT_EQ(list.text(), QByteArray("\0x\r\ny", 5));
+    EXPECT_THROW(list.move(0, 0), platform::EStringListError);
+}
+
 TEST(StringList, LoadAndSaveKeepBytes)
 {
     QTemporaryDir dir;
