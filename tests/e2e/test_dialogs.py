@@ -127,8 +127,12 @@ class DialogsLetGo(SessionTest):
                 chooser = self.window_titled("Выберите папку")
                 self.assertTrue(chooser, "the folder chooser did not appear")
                 self.x.run("xdotool", "windowfocus", "--sync", str(chooser["id"]))
-                self.x.run("xdotool", "type", "tmp")  # selects the visible folder of that name
-                time.sleep(0.3)
+                if how == "Ок":
+                    # The file system's root is the last folder of the top level: open it and
+                    # select the folder of that name in it.
+                    self.x.run("xdotool", "key", "--delay", "100", "End", "Right", "Down")
+                    self.x.run("xdotool", "type", "tmp")
+                    time.sleep(0.3)
                 if how == "Ок":
                     self.x.move_pointer(chooser["x"] + 40, chooser["y"] + 167)
                     self.x.click()
