@@ -54,6 +54,29 @@ QString FolderTreeModel::filePath(const QModelIndex& index) const
     return index.isValid() ? nodeOf(index)->path : QString();
 }
 
+QModelIndex FolderTreeModel::index(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    Node* node = nullptr;
+    for (const std::unique_ptr<Node>& top : m_top.children) {
+        const QString folder = top->path.endsWith(u'/') ? top->path : top->path + u'/';
+        const bool holds = clean == top->path || clean.startsWith(folder);
+        if (holds && (!node || top->path.size() > node->path.size()))
+            node = top.get();
+    }
+    if (!node)
+        return {};
+    for (const QString& name : clean.mid(node->path.size()).split(u'/', Qt::SkipEmptyParts)) {
+        fetchMore(createIndex(node->row, 0, node));
+        const auto child = std::find_if(node->children.cbegin(), node->children.cend(),
+                                        [&name](const auto& c) { return c->name == name; });
+        if (child == node->children.cend())
+            return {};
+        node = child->get();
+    }
+    return createIndex(node->row, 0, node);
+}
+
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
     const Node* node = nodeOf(parent);

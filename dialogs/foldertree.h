@@ -23,6 +23,9 @@ public:
 
     // The full path of the folder at the index; empty for none.
     QString filePath(const QModelIndex& index) const;
+    // The folder of that path, reached from the deepest starting folder that holds it and
+    // read on the way down; invalid when it is not in the tree.
+    QModelIndex index(const QString& path);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -100,6 +100,13 @@ TEST_F(FolderChooser, ListsFoldersButNeitherHiddenFoldersNorFiles)
         // Only "visible" holds a folder that is shown.
         EXPECT_EQ(model.hasChildren(folder), folder.data() == QStringLiteral("visible"));
     }
+
+    // A folder is found by its path, down from the starting folder; a hidden one is not.
+    const QString inner = parent.filePath(QStringLiteral("visible/inner"));
+    EXPECT_EQ(model.filePath(model.index(inner)), inner);
+    EXPECT_EQ(model.index(inner + QStringLiteral("/")), model.index(inner));
+    EXPECT_FALSE(model.index(parent.filePath(QStringLiteral("visible/.inner"))).isValid());
+    EXPECT_FALSE(model.index(QStringLiteral("/elsewhere")).isValid());
 }
 
 TEST_F(FolderChooser, OkAddsTheChosenStartingFolder)

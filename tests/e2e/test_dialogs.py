@@ -4,7 +4,6 @@ bar's strip afterwards brings the bar down."""
 
 import os
 import re
-import time
 
 from xsession import SessionTest, wait_for
 
@@ -127,12 +126,7 @@ class DialogsLetGo(SessionTest):
                 chooser = self.window_titled("Выберите папку")
                 self.assertTrue(chooser, "the folder chooser did not appear")
                 self.x.run("xdotool", "windowfocus", "--sync", str(chooser["id"]))
-                if how == "Ок":
-                    # The file system's root is the last folder of the top level: open it and
-                    # select the folder of that name in it.
-                    self.x.run("xdotool", "key", "--delay", "100", "End", "Right", "Down")
-                    self.x.run("xdotool", "type", "tmp")
-                    time.sleep(0.3)
+                self.x.select_in_folder_chooser(chooser, "tmp")
                 if how == "Ок":
                     self.x.move_pointer(chooser["x"] + 40, chooser["y"] + 167)
                     self.x.click()
