@@ -1,10 +1,10 @@
 #include "dialogs/unit2.h"
 
+#include "dialogs/foldertree.h"
 #include "panel/unit1.h"
 #include "platform/rtl/errorreport.h"
 #include "platform/vcl/fonts.h"
 
-#include <QFileSystemModel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeView>
@@ -19,21 +19,15 @@ TForm2::TForm2(panel::TForm1& form1) : Form1(form1)
     setFont(platform::fontOfHeight(QStringLiteral("MS Sans Serif"), 11));
     setDesignGeometry(267, 186, 326, 218);
 
-    model = new QFileSystemModel(this);
-    // Hidden folders stay hidden, as in the desktop's own folder trees.
-    model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
-    model->setRootPath(QStringLiteral("/"));
+    // The tree's root stands for the desktop: what a user starts from is its top level.
+    model = new FolderTreeModel(desktopStartFolders(), this);
 
     stv1 = new QTreeView(this);
     stv1->setGeometry(0, 5, 316, 146);
     stv1->setModel(model);
-    for (int column = 1; column < model->columnCount(); ++column)
-        stv1->hideColumn(column);
     stv1->setHeaderHidden(true);
     stv1->setIndentation(19);
-    stv1->setRootIsDecorated(false); // the one top node, the root folder, shows no button
     stv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    stv1->expand(model->index(QStringLiteral("/")));
     stv1->viewport()->installEventFilter(this);
 
     Button1 = new QPushButton(QStringLiteral("Ок"), this);

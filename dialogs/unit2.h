@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QFileSystemModel;
 class QPushButton;
 class QTreeView;
 
@@ -14,17 +13,20 @@ class TForm1;
 
 namespace dialogs {
 
+class FolderTreeModel;
+
 // The folder last taken by the chooser's "Ок", handed to the panel's add command.
 extern QString PendingFolder;
 
-// The folder chooser: a tree of the file system's folders; "Ок" adds the selected one as a
-// link through the panel's add command.
+// The folder chooser: a tree of folders that starts where a desktop user starts (the home
+// folder, its standard folders, the file system's root); "Ок" adds the selected one as a link
+// through the panel's add command.
 class TForm2 : public platform::TForm {
 public:
     explicit TForm2(panel::TForm1& form1);
 
     QTreeView* stv1;
-    QFileSystemModel* model;
+    FolderTreeModel* model;
     QPushButton* Button1;
     QPushButton* Button2;
 

@@ -18,6 +18,15 @@ class CompositorWatch;
 // pixel as shown). The window's current mask does not clip it.
 QImage renderWindowContent(QWidget* window, const QColor& background, qreal ratio = 1.0);
 
+// Whether the window is being drawn for its see-through shape (by renderWindowContent) rather
+// than for the screen: the key is then drawn as the key, also where a compositing manager has
+// it drawn transparent on the screen.
+bool drawingForShape();
+
+// Whether the widget's window draws its key fully transparent for a compositing manager, which
+// blends what is drawn over it with the desktop.
+bool keyShownTransparent(const QWidget* widget);
+
 // The see-through colour key: the window keeps every pixel whose rendered colour is not
 // exactly the key, for drawing and for the pointer alike. The region is in the content's
 // pixels.

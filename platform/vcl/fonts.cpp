@@ -22,8 +22,8 @@ struct StandIn {
 // - "MS Serif" at 7 points, the link captions: a small bitmap font whose cell of 9 rows ends
 //   above the rows that a hidden bar shows, with ten lower-case letters in about 40 pixels of
 //   a 50-pixel tile. FreeSans has that cell at 7 points; narrowed to 90 % it sets ten Latin or
-//   Cyrillic letters in 33 to 46 pixels, and the dots of "ё" stand above the band's
-//   highlight line. The outline serifs of that width need 10 or 11 rows.
+//   Cyrillic letters in 33 to 46 pixels, and the dots of "ё" stay apart from the letter. The
+//   outline serifs of that width need 10 or 11 rows.
 // - "MS Sans Serif" at 8 points: Liberation Sans, with Arial's metrics, near the original's
 //   width (DejaVu Sans, fontconfig's choice, is a sixth wider).
 // - "Times New Roman" and "Calibri": the Debian fonts made with their metrics.

@@ -1,7 +1,9 @@
 #include "platform/vcl/tlabel.h"
 
+#include "platform/vcl/colorkey.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/keysafe.h"
+#include "platform/vcl/keytext.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -41,6 +43,7 @@ TLabel::TLabel(QWidget* parent, bool transparent) : QWidget(parent), m_opaque(!t
     // The box is filled here, in a colour off the key.
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground, transparent);
+    markAsText(this);
 }
 
 void TLabel::setText(const QString& text)
@@ -137,15 +140,40 @@ void TLabel::paintEvent(QPaintEvent*)
 {
     const std::optional<QColor> key = windowKey(this);
     QPainter painter(this);
+    const QColor box = palette().color(QPalette::Window);
+    // A box in the key's colour is see-through: the key lies beneath all of the text.
+    const bool boxIsKey =
+        m_opaque && m_backing == Backing::SeeThrough && key && box.rgb() == key->rgb();
+    // Where a compositing manager shows the key transparent, letters blend with the desktop.
+    const bool blendWithDesktop = key && keyShownTransparent(this);
     if (m_opaque) {
-        const QColor box = palette().color(QPalette::Window);
-        painter.fillRect(rect(), m_backing == Backing::SeeThrough ? box : awayFromKey(box, key));
+        if (boxIsKey && blendWithDesktop && !drawingForShape()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.fillRect(rect(), Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        } else {
+            painter.fillRect(rect(),
+                             m_backing == Backing::SeeThrough ? box : awayFromKey(box, key));
+        }
     }
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, awayFromKey(colours.color(QPalette::WindowText), key));
-    style()->drawItemText(&painter, contentsRect(),
-                          int(QStyle::visualAlignment(layoutDirection(), m_alignment)) | kTextFlags,
-                          colours, isEnabled(), m_text, QPalette::WindowText);
+    const auto drawText = [&](QPainter& p) {
+        style()->drawItemText(&p, contentsRect(),
+                              int(QStyle::visualAlignment(layoutDirection(), m_alignment)) |
+                                  kTextFlags,
+                              colours, isEnabled(), m_text, QPalette::WindowText);
+    };
+    QRegion overKey;
+    if (key && !blendWithDesktop) {
+        const qreal ratio = devicePixelRatioF();
+        // An opaque box hides what lies beneath it.
+        if (boxIsKey)
+            overKey = QRect(QPoint(0, 0), (QSizeF(size()) * ratio).toSize());
+        else if (!m_opaque)
+            overKey = keyBeneathText(this);
+    }
+    drawTextOffKey(painter, rect(), devicePixelRatioF(), overKey, drawText);
 }
 
 } // namespace platform

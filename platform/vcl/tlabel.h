@@ -9,6 +9,8 @@ namespace platform {
 // itself when it is shown: measuring text loads the fonts, which a window that is not yet
 // shown need not wait for. Text and box are drawn one step away from the window's colour key
 // (keysafe.h), except a box that takes the window's colour on purpose to be see-through.
+// Letters over the key, in such a box or over the window's own background, take no blend of
+// it (keytext.h).
 //
 // The label draws its text itself, as the class library's label does, rather than being a
 // QLabel: a QLabel announces every new text to the accessibility bridge, and costs a good

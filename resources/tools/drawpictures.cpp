@@ -141,7 +141,7 @@ struct BarStyle {
     qreal radius;
     QGradientStops plate; // over rows 0..60
     int bandTop;          // first row of the lower band, where the captions sit
-    QGradientStops band;  // over bandTop..60
+    QGradientStops band;  // over bandTop..59: even where captions stand
     QColor ledge;         // the row just above the band, catching the light
     QColor sheen;         // over the upper part, fading out at sheenBottom
     qreal sheenBottom;
@@ -172,9 +172,10 @@ QImage renderPlate(const BarStyle& s, int right, int width, int scale)
     p.save();
     p.setClipPath(plate);
     if (s.brushed) {
-        // Fixed seed: the pictures must come out the same on every run.
+        // Fixed seed: the pictures must come out the same on every run. The band stays even:
+        // captions stand on it.
         unsigned seed = 12345;
-        for (int y = plateTop; y <= plateBottom; ++y) {
+        for (int y = plateTop; y < (s.bandTop > 0 ? s.bandTop - 3 : plateBottom + 1); ++y) {
             seed = seed * 1103515245u + 12345u;
             const int v = int((seed >> 16) % (2 * s.brushed + 1)) - s.brushed;
             p.fillRect(QRectF(0, y, width, 1), v > 0 ? QColor(255, 255, 255, v * 6) : QColor(0, 0, 0, -v * 6));
@@ -184,11 +185,12 @@ QImage renderPlate(const BarStyle& s, int right, int width, int scale)
         QLinearGradient band(0, s.bandTop, 0, plateBottom + 1);
         band.setStops(s.band);
         p.fillRect(QRectF(0, s.bandTop, width, plateBottom + 1 - s.bandTop), band);
-        // The ledge fades in over a row on each side: a one-row line between
-        // two very different rows cannot survive the middle picture's squeeze.
-        p.fillRect(QRectF(0, s.bandTop - 2, width, 1), alpha(s.ledge, s.ledge.alpha() / 2));
-        p.fillRect(QRectF(0, s.bandTop - 1, width, 1), s.ledge);
-        p.fillRect(QRectF(0, s.bandTop, width, 1), alpha(s.ledge, s.ledge.alpha() * 2 / 5));
+        // The ledge fades in over a row on each side, all above the band: a one-row line
+        // between two very different rows cannot survive the middle picture's squeeze, and
+        // the captions' rows must stay even.
+        p.fillRect(QRectF(0, s.bandTop - 3, width, 1), alpha(s.ledge, s.ledge.alpha() / 2));
+        p.fillRect(QRectF(0, s.bandTop - 2, width, 1), s.ledge);
+        p.fillRect(QRectF(0, s.bandTop - 1, width, 1), alpha(s.ledge, s.ledge.alpha() * 2 / 5));
     }
     if (s.sheen.alpha() > 0) {
         QPainterPath sheen;
@@ -329,6 +331,20 @@ QGradientStops stops(std::initializer_list<std::pair<qreal, QColor>> list)
     return s;
 }
 
+// Link captions stand at window row 46, nine rows high at the sizes the looks use (rows 46..54,
+// above the strip a hidden bar shows from row 55). The band they stand on starts a row above
+// them and is even in one colour to a row below them, so that each caption reads against one
+// background, whatever the hour's colour around the bar.
+constexpr int kBandTop = 45;
+constexpr int kCaptionRowsEnd = 56; // the first row past the even part
+
+// Even over the captions' rows, then shading to `bottom` in the last rows of the plate.
+QGradientStops evenBand(const QColor &even, const QColor &bottom)
+{
+    const qreal evenPart = qreal(kCaptionRowsEnd + 1 - kBandTop) / (plateBottom + 1 - kBandTop);
+    return stops({{0.0, even}, {evenPart, even}, {1.0, bottom}});
+}
+
 // The program's own bar: polished silver with a darker lower band for the
 // white link captions, while the upper plate keeps dark text readable.
 BarStyle silverStyle()
@@ -343,8 +359,8 @@ BarStyle silverStyle()
                      {0.66, QColor(194, 198, 206)},
                      {0.80, QColor(178, 182, 192)},
                      {1.00, QColor(160, 164, 174)}});
-    s.bandTop = 49;
-    s.band = stops({{0.0, QColor(80, 86, 100)}, {0.5, QColor(70, 75, 88)}, {1.0, QColor(56, 60, 72)}});
+    s.bandTop = kBandTop;
+    s.band = evenBand(QColor(66, 71, 84), QColor(50, 54, 65));
     s.ledge = QColor(236, 238, 243);
     s.sheen = QColor(255, 255, 255, 120);
     s.sheenBottom = 22;
@@ -380,8 +396,8 @@ Skin graphiteSkin()
                      {0.40, QColor(154, 157, 164)},
                      {0.80, QColor(146, 149, 156)},
                      {1.00, QColor(132, 135, 142)}});
-    s.bandTop = 49;
-    s.band = stops({{0.0, QColor(50, 52, 57)}, {1.0, QColor(31, 33, 37)}});
+    s.bandTop = kBandTop;
+    s.band = evenBand(QColor(42, 44, 49), QColor(31, 33, 37));
     s.ledge = QColor(178, 181, 187);
     s.sheen = QColor(255, 255, 255, 40);
     s.sheenBottom = 30;
@@ -395,7 +411,7 @@ Skin graphiteSkin()
     k.step = 54;
     k.fontSize = 7;
     k.caption = QColor(236, 238, 242);
-    k.font = QStringLiteral("DejaVu Sans");
+    k.font = QStringLiteral("FreeSans");
     k.hours = {{8, 10, 17},     {10, 12, 21},    {12, 14, 25},   {15, 17, 31},   {32, 26, 46},
                {78, 52, 72},    {142, 86, 70},   {176, 124, 88}, {122, 141, 161}, {111, 151, 186},
                {97, 151, 197},  {89, 147, 201},  {85, 143, 205}, {90, 141, 199},  {95, 137, 189},
@@ -415,8 +431,8 @@ Skin oceanSkin()
                      {0.44, QColor(104, 170, 222)},
                      {0.78, QColor(84, 152, 212)},
                      {1.00, QColor(62, 128, 196)}});
-    s.bandTop = 49;
-    s.band = stops({{0.0, QColor(23, 76, 146)}, {1.0, QColor(12, 48, 104)}});
+    s.bandTop = kBandTop;
+    s.band = evenBand(QColor(20, 66, 130), QColor(12, 48, 104));
     s.ledge = QColor(150, 204, 240);
     s.sheen = QColor(255, 255, 255, 150);
     s.sheenBottom = 25;
@@ -428,9 +444,9 @@ Skin oceanSkin()
     k.title = QStringLiteral("Ocean");
     k.iconTop = 12;
     k.step = 56;
-    k.fontSize = 8;
+    k.fontSize = 7;
     k.caption = QColor(255, 255, 255);
-    k.font = QStringLiteral("Liberation Sans");
+    k.font = QStringLiteral("FreeSans");
     k.hours = {{3, 13, 31},     {3, 15, 37},     {4, 17, 43},    {5, 21, 51},     {21, 31, 71},
                {71, 61, 111},   {191, 121, 101}, {237, 171, 121}, {121, 197, 221}, {81, 191, 231},
                {41, 177, 227},  {21, 165, 223},  {11, 157, 221}, {17, 161, 215},  {31, 167, 201},
@@ -450,8 +466,8 @@ Skin amberSkin()
                      {0.45, QColor(236, 178, 84)},
                      {0.75, QColor(226, 160, 62)},
                      {1.00, QColor(206, 134, 40)}});
-    s.bandTop = 49;
-    s.band = stops({{0.0, QColor(112, 58, 16)}, {1.0, QColor(78, 38, 10)}});
+    s.bandTop = kBandTop;
+    s.band = evenBand(QColor(100, 52, 14), QColor(78, 38, 10));
     s.ledge = QColor(255, 226, 160);
     s.sheen = QColor(255, 255, 240, 110);
     s.sheenBottom = 22;
@@ -463,9 +479,9 @@ Skin amberSkin()
     k.title = QStringLiteral("Amber");
     k.iconTop = 11;
     k.step = 52;
-    k.fontSize = 8;
+    k.fontSize = 7;
     k.caption = QColor(255, 228, 168);
-    k.font = QStringLiteral("Liberation Serif");
+    k.font = QStringLiteral("MS Serif");
     k.hours = {{21, 11, 5},     {19, 11, 7},     {17, 11, 9},     {23, 13, 15},    {41, 21, 31},
                {93, 47, 49},    {171, 87, 53},   {221, 141, 71},  {241, 191, 121}, {237, 207, 151},
                {227, 215, 177}, {201, 215, 211}, {191, 213, 223}, {197, 211, 215}, {207, 207, 197},
@@ -509,13 +525,19 @@ void writeSkin(const Skin &k, const QString &root)
 
 // ---------------------------------------------------------------- small pictures
 
+// The frame stands at window row 1 in the bar's own look and at the skin's icon top less 9 in a
+// skin (2 or 3 in ours); it keeps clear of the band from row 45, where the captions stand, so
+// it ends at its row 41 and reaches a little behind the icon's lowest rows.
+constexpr int kHighlightRows = 42;
+
 QImage drawHighlight(int scale = 1)
 {
     QImage image = blank(48 * scale, 48 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(scale, scale);
-    const QRectF frame(2.5, 2.5, 43, 43);
+    p.setClipRect(QRectF(0, 0, 48, kHighlightRows));
+    const QRectF frame(2.5, 2.5, 43, 36.5);
     // A soft outer glow: wide faint strokes under the frame.
     for (int i = 3; i >= 1; --i) {
         QPainterPath glow;
@@ -524,12 +546,12 @@ QImage drawHighlight(int scale = 1)
     }
     QPainterPath box;
     box.addRoundedRect(frame, 9, 9);
-    QRadialGradient fill(24, 24, 26);
+    QRadialGradient fill(24, 21, 24);
     fill.setColorAt(0, QColor(255, 250, 215, 60));
     fill.setColorAt(0.6, QColor(255, 244, 180, 80));
     fill.setColorAt(1, QColor(255, 236, 150, 150));
     p.fillPath(box, fill);
-    QLinearGradient rim(0, 2, 0, 46);
+    QLinearGradient rim(0, 2, 0, 40);
     rim.setColorAt(0, QColor(255, 252, 225, 255));
     rim.setColorAt(1, QColor(255, 226, 120, 235));
     p.strokePath(box, QPen(QBrush(rim), 1.4));

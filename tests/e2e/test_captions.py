@@ -1,6 +1,6 @@
 """Tile captions as a user sees them, with the bar's own look and with each skin we ship:
 neighbouring ten-letter captions stay apart, a hidden bar shows no caption pixel, and "ё"
-keeps its dots above the dark band."""
+keeps its dots."""
 
 import os
 import shutil
@@ -99,7 +99,7 @@ class Captions(SessionTest):
               % (skin or "built-in look", min(widths), max(widths), step))
 
         # "ё" beside "е": above the top of "е", the dots of "ё" stand out from what lies behind
-        # them (the band's highlight line is nearly white).
+        # them.
         dotted = FIRST_CAPTION + (1 + len(WORDS)) * step
         reference = {row: shown.pixel(self.left + REFERENCE_COLUMN, row) for row in band}
         def contrast(left, row):

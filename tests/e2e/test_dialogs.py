@@ -4,7 +4,6 @@ bar's strip afterwards brings the bar down."""
 
 import os
 import re
-import time
 
 from xsession import SessionTest, wait_for
 
@@ -127,8 +126,7 @@ class DialogsLetGo(SessionTest):
                 chooser = self.window_titled("Выберите папку")
                 self.assertTrue(chooser, "the folder chooser did not appear")
                 self.x.run("xdotool", "windowfocus", "--sync", str(chooser["id"]))
-                self.x.run("xdotool", "type", "tmp")  # selects the visible folder of that name
-                time.sleep(0.3)
+                self.x.select_in_folder_chooser(chooser, "tmp")
                 if how == "Ок":
                     self.x.move_pointer(chooser["x"] + 40, chooser["y"] + 167)
                     self.x.click()

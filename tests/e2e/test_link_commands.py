@@ -134,9 +134,7 @@ class LinkCommands(LinkSession):
         chooser = wait_for(lambda: [w for w in self.x.windows() if w["title"] == "Выберите папку"], 10)
         self.assertTrue(chooser, "the folder chooser did not appear")
         chooser = chooser[0]
-        self.x.run("xdotool", "windowfocus", "--sync", str(chooser["id"]))
-        self.x.run("xdotool", "type", "tmp")  # the tree selects the visible folder of that name
-        time.sleep(0.3)
+        self.x.select_in_folder_chooser(chooser, "tmp")
         if action == "ok":
             self.x.move_pointer(chooser["x"] + 40, chooser["y"] + 167)
             self.x.click()

@@ -397,6 +397,16 @@ class XSession:
                 return True
         return False
 
+    def select_in_folder_chooser(self, chooser, name):
+        """Selects the folder of that name in the file system's root in the folder chooser,
+        with the keyboard as a user does: the root is found by its name among the starting
+        folders and opened, then the folder by its name. The tree searches what it shows as
+        keys are typed, and a pause starts a new search."""
+        self.move_pointer(chooser["x"] + 150, chooser["y"] + 140)  # the tree's empty end
+        self.click()
+        self.run("xdotool", "key", "Home", "sleep", "0.5", "type", "/")
+        self.run("xdotool", "sleep", "0.5", "key", "Right", "sleep", "0.5", "type", name)
+
     # --- the pointer and the screen -----------------------------------------------------
 
     def move_pointer(self, x, y):

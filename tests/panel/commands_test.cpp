@@ -1,9 +1,9 @@
+#include "dialogs/foldertree.h"
 #include "dialogs/unit2.h"
 #include "panelfixture.h"
 #include "platform/vcl/timage.h"
 #include "platform/vcl/ttimer.h"
 
-#include <QFileSystemModel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
