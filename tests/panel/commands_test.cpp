@@ -79,7 +79,7 @@ TEST_F(Commands, A52ndLinkIsRefusedAndTheFileKeptAsItWas)
 TEST_F(Commands, ANameWithALineBreakIsRefusedAndTheFileKeptAsItWas)
 {
     panel::TForm1& bar = startWithLinks("/tmp\r\n");
-    for (const QString name : {QStringLiteral("/usr/a\nb"), QStringLiteral("/usr/a\rb")}) {
+    for (const QString& name : {QStringLiteral("/usr/a\nb"), QStringLiteral("/usr/a\rb")}) {
         errors.clear();
         bar.AddFromFolder = true;
         dialogs::PendingFolder = name;
