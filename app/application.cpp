@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/hotkey.h"
 #include "app/livereload.h"
 #include "app/onebar.h"
 #include "panel/unit1.h"
@@ -64,7 +65,8 @@ int run(int argc, char* argv[])
 
     // The bar, then (when first needed) the folder chooser, the settings and the skin window.
     panel::TForm1 Form1;
-    oneBar.listen([&Form1] { Form1.FormShow(&Form1); });
+    oneBar.listen([&Form1] { Form1.callUp(); });
+    const auto hotKey = listenForHotKey([&Form1] { Form1.callUp(); });
     std::optional<LiveReload> reload;
     if (dataDir)
         reload.emplace(Form1, *dataDir);

@@ -68,6 +68,7 @@ TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
     setColor(QColor(192, 192, 192)); // silver until the hourly colour comes
     createMenus();
     createDesign();
+    describeDesign();
     if (QScreen* primary = QGuiApplication::primaryScreen())
         connect(primary, &QScreen::geometryChanged, this, [this] { wakeHotZonePoll(); });
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this] { wakeHotZonePoll(); });

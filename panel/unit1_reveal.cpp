@@ -102,6 +102,8 @@ void TForm1::Image1MouseMove(QObject*, Qt::KeyboardModifiers, int, int)
 
 void TForm1::Timer1Timer(QObject*)
 {
+    if (m_keyboard)
+        return; // a bar that holds the keyboard stays until it is let go
     const bool shown = Top() > HiddenTop;
     WindowSlide slide(*this);
     slideUp(slide, HiddenTop);
@@ -120,6 +122,8 @@ void TForm1::Timer1Timer(QObject*)
 
 void TForm1::restartHoldTime()
 {
+    if (m_keyboard)
+        return; // it waits until the bar lets go of the keyboard
     Timer1->setEnabled(false);
     Timer1->setEnabled(true);
 }

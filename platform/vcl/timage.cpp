@@ -1,5 +1,6 @@
 #include "platform/vcl/timage.h"
 
+#include "platform/vcl/accessible.h"
 #include "platform/vcl/keysafe.h"
 #include "platform/vcl/picture.h"
 
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -23,6 +25,7 @@ constexpr int kStripPixels = 32768;
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
+    installAccessibleInterfaces();
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -163,7 +166,17 @@ void TImage::contextMenuEvent(QContextMenuEvent* event)
         return;
     if (onContextPopup)
         guarded([this] { onContextPopup(this); });
-    menu->exec(event->globalPos());
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        menu->exec(event->globalPos());
+        return;
+    }
+    // From the keyboard: at the control, wherever the pointer is, with the first item current
+    // as a keyboard user expects and a screen reader announces.
+    QTimer::singleShot(0, menu, [menu] {
+        if (menu->isVisible() && !menu->activeAction() && !menu->actions().isEmpty())
+            menu->setActiveAction(menu->actions().constFirst());
+    });
+    menu->exec(mapToGlobal(QPoint(0, height())));
 }
 
 } // namespace platform
