@@ -8,6 +8,7 @@
 #include "platform/rtl/fileio.h"
 #include "platform/system/memory.h"
 #include "platform/system/sessionbus.h"
+#include "platform/vcl/accessible.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
 #include "store/datadir.h"
@@ -55,6 +56,8 @@ int run(int argc, char* argv[])
 
     // Held until Qt has asked for the session bus, the first time a widget changes.
     platform::NoBusAutolaunch noBusAutolaunch;
+    // Before the application object, which the accessibility bridge describes at once.
+    platform::installAccessibleInterfaces();
     QApplication application(argc, argv);
     // The style's few cached pictures are cheaper to draw again than to keep: a filled
     // pixmap cache wakes the program every 30 s to age its entries.

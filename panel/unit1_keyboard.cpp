@@ -42,10 +42,11 @@ std::optional<FrameMove> frameMoveOf(int key)
     }
 }
 
+// The Menu key needs nothing here: the platform sends its own context menu event to the
+// control that has the focus.
 bool opensMenu(const QKeyEvent* event)
 {
-    return event->key() == Qt::Key_Menu ||
-           (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    return event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
 }
 
 } // namespace

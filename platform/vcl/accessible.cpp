@@ -184,6 +184,10 @@ QAccessibleInterface* accessibleInterface(const QString&, QObject* object)
         return new AccessibleSlider(bar);
     if (auto* level = dynamic_cast<TProgressCyl*>(object))
         return new AccessibleLevel(level);
+    // A window made of a plain widget (the bar) is a window, not a filler in no window.
+    if (object->metaObject() == &QWidget::staticMetaObject &&
+        static_cast<QWidget*>(object)->windowType() == Qt::Window)
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
 
@@ -191,8 +195,10 @@ QAccessibleInterface* accessibleInterface(const QString&, QObject* object)
 
 void installAccessibleInterfaces()
 {
-    static const bool installed = (QAccessible::installFactory(accessibleInterface), true);
-    Q_UNUSED(installed);
+    // The factory installed last is asked first: ours goes before the one that the
+    // application object installs for Qt's own widgets.
+    QAccessible::removeFactory(accessibleInterface);
+    QAccessible::installFactory(accessibleInterface);
 }
 
 void openContextMenuFromKeyboard(QWidget* control)

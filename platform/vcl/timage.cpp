@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -25,7 +26,8 @@ constexpr int kStripPixels = 32768;
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
-    installAccessibleInterfaces();
+    static const bool accessible = (installAccessibleInterfaces(), true);
+    Q_UNUSED(accessible);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -172,9 +174,12 @@ void TImage::contextMenuEvent(QContextMenuEvent* event)
     }
     // From the keyboard: at the control, wherever the pointer is, with the first item current
     // as a keyboard user expects and a screen reader announces.
+    // The Down key selects it as a keyboard user would, without opening its submenu.
     QTimer::singleShot(0, menu, [menu] {
-        if (menu->isVisible() && !menu->activeAction() && !menu->actions().isEmpty())
-            menu->setActiveAction(menu->actions().constFirst());
+        if (menu->isVisible() && !menu->activeAction()) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &down);
+        }
     });
     menu->exec(mapToGlobal(QPoint(0, height())));
 }

@@ -77,7 +77,8 @@ QLinearGradient tube(const QColor& base, const QRectF& area, Qt::Orientation ori
 
 TProgressCyl::TProgressCyl(QWidget* parent) : QWidget(parent)
 {
-    installAccessibleInterfaces();
+    static const bool accessible = (installAccessibleInterfaces(), true);
+    Q_UNUSED(accessible);
 }
 
 void TProgressCyl::setPosition(int position)

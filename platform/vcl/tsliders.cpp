@@ -13,7 +13,8 @@ namespace platform {
 
 TScrollBar::TScrollBar(QWidget* parent) : ChangeNotifyingSlider<QScrollBar>(parent)
 {
-    installAccessibleInterfaces();
+    static const bool accessible = (installAccessibleInterfaces(), true);
+    Q_UNUSED(accessible);
     auto* style = new ScrollBarStyle;
     style->setParent(this);
     setStyle(style);

@@ -90,6 +90,7 @@ class ScreenReader(ScreenReaderSession):
         self.assertEqual([(b["name"], b["description"]) for b in buttons if b["description"]],
                          [("Quarterly reports 2026", folder), ("Text Editor Deluxe", entry),
                           ("a.txt", short)])
+        self.assertEqual(self.tree()["children"][0]["role"], "frame")
         switch = [b for b in buttons if not b["description"]]
         self.assertEqual([b["name"] for b in switch if "showing" in b["states"]], ["Выключить"])
         for button in buttons:
@@ -113,14 +114,14 @@ class ScreenReader(ScreenReaderSession):
         self.start_bar(b"/tmp\r\n")
         panel = self.x.reveal()
         self.open_switch_menu(panel, 1)
-        menus = self.find(lambda n: n["role"] == "menu" and n["children"])
+        menus = self.find(lambda n: n["role"] in ("menu", "popup menu") and n["children"])
         self.assertTrue(menus, "the open menu is not in the tree")
         self.assertEqual([item["name"] for item in menus[0]["children"]],
                          ["Добавить", "Выключить", "Оформление", "Настройки", "Закрыть"])
         self.assertEqual({item["role"] for item in menus[0]["children"]}, {"menu item"})
         self.x.run("xdotool", "key", "Escape")
         self.assertTrue(wait_for(lambda: not self.x.popups(), 5))
-        self.assertEqual(self.find(lambda n: n["role"] == "menu" and n["children"], 1), [])
+        self.assertEqual(self.find(lambda n: n["role"] in ("menu", "popup menu"), 1), [])
 
     def test_the_framed_tile_is_announced_as_the_frame_moves(self):
         first = os.path.join(self.x.data, "first folder")
