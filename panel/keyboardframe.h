@@ -21,6 +21,7 @@ int leftShowing(int left, int spanLeft, int spanRight, int screenWidth, ShiftRan
 struct KeyboardHold {
     platform::FocusOwner returnTo;
     int place = 0;
+    bool onSlider = false;         // Tab took the keyboard to the volume slider
     bool focusArrived = false;     // the window system gave the bar the keyboard
     QPointer<QWindow> lastFocused; // the window of ours that had it last
 };

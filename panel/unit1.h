@@ -230,6 +230,7 @@ private:
     void activateFramePlace();
     void letGoOfKeyboard();
     void keyboardFocusMoved(QWindow* now);
+    void windowOfOursClosed();
 
     // The skin that the bar wears in full: its folder, and whether that was a complete skin
     // (else the bar wears its own design). None while a skin step has failed part way.

@@ -15,6 +15,9 @@ void TForm1::describeDesign()
 {
     const QString volume = ScrollBar1->toolTip(); // "Громкость"
     ScrollBar1->setAccessibleName(volume);
+    // Reached with Tab from the frame only: a window that takes the keyboard gives it to its
+    // first tab stop, which would keep the frame's keys from the bar.
+    ScrollBar1->setFocusPolicy(Qt::ClickFocus);
     ProgressCyl2->setAccessibleName(volume);
     // The switch does what its menu's bold item says; its menu is a right click away.
     for (platform::TImage* icon : {Image22, Image3})

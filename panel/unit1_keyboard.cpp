@@ -60,7 +60,9 @@ void TForm1::callUp()
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm1::keyboardFocusMoved,
                 Qt::UniqueConnection);
         // As a hover brings it: to the front, then down; the hold time starts as it would.
+        // The keyboard is asked for first: keys typed while the bar slides wait for it.
         FormShow(this);
+        platform::takeKeyboardFocus(this);
         Image1MouseMove(this, Qt::NoModifier, 0, 0);
         m_keyboard = hold;
         Timer1->setEnabled(false);
@@ -70,9 +72,10 @@ void TForm1::callUp()
                 restartHoldTime();
             }
         });
-    } else {
-        FormShow(this);
+        frameAt(m_keyboard->place);
+        return;
     }
+    FormShow(this);
     frameAt(m_keyboard->place);
     platform::takeKeyboardFocus(this);
 }
@@ -87,6 +90,7 @@ QWidget* TForm1::framePlace(int place) const
 void TForm1::frameAt(int place)
 {
     m_keyboard->place = place;
+    m_keyboard->onSlider = false;
     QWidget* target = framePlace(place);
     if (place < TileCount)
         markTile(TileImages[place]);
@@ -150,10 +154,12 @@ bool TForm1::focusNextPrevChild(bool next)
 {
     if (!m_keyboard)
         return QWidget::focusNextPrevChild(next);
-    if (focusWidget() == ScrollBar1)
+    if (focusWidget() == ScrollBar1) {
         frameAt(m_keyboard->place);
-    else
+    } else {
         ScrollBar1->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        m_keyboard->onSlider = true;
+    }
     return true;
 }
 
@@ -175,30 +181,55 @@ void TForm1::keyboardFocusMoved(QWindow* now)
         return;
     const QPointer<QWindow> before = std::exchange(m_keyboard->lastFocused, now);
     if (now) {
+        // A window opened from the bar gives the keyboard back to it when it closes; the window
+        // manager would hand it to some other window.
+        if (now != windowHandle() && now->type() != Qt::Popup)
+            connect(
+                now, &QWindow::visibleChanged, this,
+                [this](bool visible) {
+                    if (!visible)
+                        QTimer::singleShot(0, this, [this] { windowOfOursClosed(); });
+                },
+                Qt::SingleShotConnection);
         // The bar, or a menu or window of its own opened from it.
-        if (now == windowHandle())
+        if (now == windowHandle()) {
             m_keyboard->focusArrived = true;
+            // Back from a window of its own, the keyboard goes where it was, once Qt has
+            // given it to the control of its choice.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_keyboard)
+                    return;
+                if (m_keyboard->onSlider)
+                    ScrollBar1->setFocus(Qt::TabFocusReason);
+                else
+                    frameAt(m_keyboard->place);
+            });
+        }
         return;
     }
     // A window of ours is still open: the keyboard comes back to it.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return;
-    if (before && before != windowHandle() && !before->isVisible()) {
-        // A window opened from the bar has closed and the keyboard went elsewhere: it comes
-        // back to the bar, unless the command sent the bar up meanwhile.
-        if (Top() > HiddenTop) {
-            platform::takeKeyboardFocus(this);
-            return;
-        }
-        const platform::FocusOwner owner = m_keyboard->returnTo;
-        letGoOfKeyboard();
-        platform::returnKeyboardFocus(owner);
-        return;
-    }
+    if (before && before != windowHandle() && !before->isVisible())
+        return; // a window of ours that closed: see windowOfOursClosed()
     // The user turned to another window: the bar leaves it the keyboard and goes up after
     // the hold time, as after a hover.
     letGoOfKeyboard();
     restartHoldTime();
+}
+
+// The keyboard comes back to the bar, unless the command sent the bar up meanwhile.
+void TForm1::windowOfOursClosed()
+{
+    if (!m_keyboard || QApplication::activeModalWidget())
+        return;
+    if (Top() > HiddenTop) {
+        platform::takeKeyboardFocus(this);
+        return;
+    }
+    const platform::FocusOwner owner = m_keyboard->returnTo;
+    letGoOfKeyboard();
+    platform::returnKeyboardFocus(owner);
 }
 
 } // namespace panel

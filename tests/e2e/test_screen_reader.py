@@ -85,7 +85,7 @@ class ScreenReader(ScreenReaderSession):
                              "[Desktop Entry]\nType=Application\nName=Text Editor Deluxe\nExec=true\n")
         short = self.x.write("a.txt", "x")
         self.start_bar(("%s\r\n%s\r\n%s\r\n" % (folder, entry, short)).encode())
-        self.call_up()
+        self.x.reveal()
         buttons = self.find(lambda n: n["role"] == "push button")
         self.assertEqual([(b["name"], b["description"]) for b in buttons if b["description"]],
                          [("Quarterly reports 2026", folder), ("Text Editor Deluxe", entry),
@@ -156,6 +156,44 @@ class ScreenReader(ScreenReaderSession):
         self.assertTrue(announced("Home", "first folder"), heard)
         self.assertTrue(announced("Right", "second folder"), heard)
         self.assertEqual(heard[-1], "second folder")
+
+
+    def test_windows_opened_from_the_keyboard_read_with_their_controls(self):
+        self.start_bar(b"/tmp\r\n")
+        self.call_up()
+        bar = self.x.panel()["id"]
+        focused = lambda: self.x.run("xdotool", "getwindowfocus").strip()
+        # The switch's menu, then Настройки.
+        self.x.run("xdotool", "key", "End", "shift+F10")
+        self.assertTrue(wait_for(self.x.popups, 5), "no menu")
+        self.x.run("xdotool", "key", "Down", "Down", "Down", "Return")
+        controls = self.find(lambda n: n["role"] in ("slider", "text") and n["name"], 15)
+        self.assertEqual(sorted((n["role"], n["name"]) for n in controls if n["role"] == "text"),
+                         [("text", "Время задержания, мСек"),
+                          ("text", "Время отклика в неактиве, мСек")])
+        self.assertEqual(sorted(n["name"] for n in controls if n["role"] == "slider"),
+                         sorted(["Громкость", "Время отклика в неактиве", "Прозрачность"]))
+        self.x.run("xdotool", "key", "alt+F4")
+        # Closed, the window hands the keyboard back to the bar.
+        self.assertTrue(wait_for(lambda: focused() == str(bar), 10), "the bar lost the keyboard")
+
+        # Добавить ▸ Папку.
+        self.x.run("xdotool", "key", "shift+F10")
+        self.assertTrue(wait_for(self.x.popups, 5), "no menu")
+        self.x.run("xdotool", "key", "Right", "Down", "Return")
+        trees = self.find(lambda n: n["role"] in ("tree", "tree table") and n["name"], 15)
+        self.assertEqual([n["name"] for n in trees], ["Выберите папку"])
+        self.x.run("xdotool", "key", "alt+F4")
+        self.assertTrue(wait_for(lambda: focused() == str(bar), 10), "the bar lost the keyboard")
+
+        # Оформление: the skin list.
+        self.x.run("xdotool", "key", "shift+F10")
+        self.assertTrue(wait_for(self.x.popups, 5), "no menu")
+        self.x.run("xdotool", "key", "Down", "Down", "Return")
+        lists = self.find(lambda n: n["role"] == "list" and n["name"], 15)
+        self.assertEqual([n["name"] for n in lists], ["Скин"])
+        self.x.run("xdotool", "key", "alt+F4")
+        self.assertTrue(wait_for(lambda: focused() == str(bar), 10), "the bar lost the keyboard")
 
 
 if __name__ == "__main__":
