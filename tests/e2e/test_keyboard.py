@@ -128,6 +128,25 @@ class Keyboard(LinkSession):
         self.assertEqual(self.x.error_lines(), [])
 
 
+    def test_a_bar_wider_than_the_screen_moves_to_show_the_frame(self):
+        # 30 tiles: 1676 pixels on a screen 1280 wide, centred at -198, its first tile off it.
+        self.start_bar(b"/tmp\r\n" * 30, hold=b"20000")
+        self.x.wait_panel(lambda p: p["y"] == -55)
+        self.x.move_pointer(640, 600)
+        self.start_again()
+        # The frame (48 pixels, 8 left of its tile) comes into sight at the screen's edges.
+        self.assertTrue(self.x.wait_panel(lambda p: (p["x"], p["y"]) == (-109, 0), 10),
+                        "the first tile's frame is not on the screen")
+        self.key("End")
+        self.assertTrue(self.x.wait_panel(lambda p: p["x"] == 1280 - (111 + 30 * STEP + 40), 5),
+                        "the switch's frame is not on the screen")
+        self.key("Home")
+        self.assertTrue(self.x.wait_panel(lambda p: p["x"] == -109, 5))
+        self.key("Escape")
+        self.assertTrue(self.x.wait_panel(lambda p: (p["x"], p["y"]) == (-198, -55), 10),
+                        "the bar was not centred again once up")
+
+
 if __name__ == "__main__":
     import unittest
     unittest.main()
