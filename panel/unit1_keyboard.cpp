@@ -137,6 +137,9 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    // The pointer may have moved the frame to another tile meanwhile: the keys go on from there.
+    if (TileCount > 0 && Image11->x() != framePlace(m_keyboard->place)->x() - kHighlightOffset)
+        m_keyboard->place = std::clamp(CurrentLink, 0, TileCount - 1);
     if (const std::optional<FrameMove> move = frameMoveOf(event->key())) {
         frameAt(movedFramePlace(m_keyboard->place, *move, TileCount));
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||

@@ -63,6 +63,13 @@ class Keyboard(LinkSession):
         self.assertTrue(wait_for(lambda: self.recorded(), 10), "Return opened nothing")
         self.assertFalse(wait_for(lambda: len(self.recorded()) > 1, 2), "opened more than once")
         self.assertEqual(self.recorded(), [paths[1]])
+        # The pointer moves the frame to the third tile; the keys go on from there.
+        panel = self.x.panel()
+        self.x.move_pointer(panel["x"] + 117 + 2 * STEP + 16, 11 + 16)
+        self.x.move_pointer(panel["x"] + 117 + 2 * STEP + 17, 11 + 17)
+        self.key("Left", "Return")
+        self.assertTrue(wait_for(lambda: len(self.recorded()) == 2, 10))
+        self.assertEqual(self.recorded(), [paths[1], paths[1]])
 
     def test_the_menu_keys_open_the_framed_places_menu(self):
         self.start_keyboard_bar(hold=b"20000")
