@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <chrono>
+
 namespace panel {
 
 // The keyboard's frame walks the bar's places: the tiles 0 … tileCount − 1 from the left, then
@@ -24,6 +26,9 @@ struct KeyboardHold {
     bool onSlider = false;         // Tab took the keyboard to the volume slider
     bool focusArrived = false;     // the window system gave the bar the keyboard
     QPointer<QWindow> lastFocused; // the window of ours that had it last
+    // Until then a loss of the keyboard is the window manager's own doing, after a window of
+    // ours closed, rather than the user's.
+    std::chrono::steady_clock::time_point reclaimUntil{};
 };
 
 } // namespace panel

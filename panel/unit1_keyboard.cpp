@@ -25,6 +25,9 @@ using namespace std::chrono_literals;
 // How long the window system may take to hand over the keyboard before the bar stops
 // waiting for it and lets the hold time run as after a hover.
 constexpr auto kFocusPatience = 5s;
+// How long after a window of ours closed the window manager may still hand the keyboard to
+// some window of its choice.
+constexpr auto kWindowManagerAfterthought = 1s;
 
 std::optional<FrameMove> frameMoveOf(int key)
 {
@@ -215,6 +218,10 @@ void TForm1::keyboardFocusMoved(QWindow* now)
         return;
     if (before && before != windowHandle() && !before->isVisible())
         return; // a window of ours that closed: see windowOfOursClosed()
+    if (std::chrono::steady_clock::now() < m_keyboard->reclaimUntil) {
+        platform::takeKeyboardFocus(this);
+        return;
+    }
     // The user turned to another window: the bar leaves it the keyboard and goes up after
     // the hold time, as after a hover.
     letGoOfKeyboard();
@@ -227,6 +234,7 @@ void TForm1::windowOfOursClosed()
     if (!m_keyboard || QApplication::activeModalWidget())
         return;
     if (Top() > HiddenTop) {
+        m_keyboard->reclaimUntil = std::chrono::steady_clock::now() + kWindowManagerAfterthought;
         platform::takeKeyboardFocus(this);
         return;
     }

@@ -125,11 +125,12 @@ void returnKeyboardFocus(const FocusOwner& owner)
     xcb_connection_t* c = qtConnection();
     if (!c)
         return;
-    // The window that had the input, without raising it: it keeps its place among the others.
-    if (attributesOf(c, owner.focusWindow).viewable)
-        focusDirectly(c, owner.focusWindow);
-    else if (attributesOf(c, owner.activeWindow).viewable && windowManagerRunning(c))
+    // A window manager hands the keyboard to its active window itself, and would take it back
+    // from a window given it behind its back; without one, the window that had the input.
+    if (attributesOf(c, owner.activeWindow).viewable && windowManagerRunning(c))
         askToActivate(c, owner.activeWindow);
+    else if (attributesOf(c, owner.focusWindow).viewable)
+        focusDirectly(c, owner.focusWindow);
     else
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, kPointerRoot, XCB_CURRENT_TIME);
     xcb_flush(c);
