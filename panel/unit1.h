@@ -178,7 +178,6 @@ public:
     // and down and holds the keyboard until Escape, or until the user turns to another window;
     // meanwhile the hold time does not take it up (unit1_keyboard.cpp).
     void callUp();
-    bool holdsKeyboard() const { return m_keyboard.has_value(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -173,8 +173,8 @@ void TImage::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     // From the keyboard: at the control, wherever the pointer is, with the first item current
-    // as a keyboard user expects and a screen reader announces.
-    // The Down key selects it as a keyboard user would, without opening its submenu.
+    // as a keyboard user expects and a screen reader announces; the Down key selects it
+    // without opening its submenu.
     QTimer::singleShot(0, menu, [menu] {
         if (menu->isVisible() && !menu->activeAction()) {
             QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
