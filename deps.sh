@@ -39,6 +39,8 @@ TEST_PACKAGES=(
 # A compositing manager under Xvfb, and another hour of the day for the program under test.
 TEST_PACKAGES+=(picom)
 TEST_PACKAGES+=(libfaketime)
+# A screen reader's view of the bar: the accessibility bus and its reader (AT-SPI)
+TEST_PACKAGES+=(at-spi2-core python3-pyatspi)
 
 # Building and running the benchmarks (bench/run.sh), on top of RUN_PACKAGES.
 BENCH_PACKAGES=(

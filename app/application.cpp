@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/hotkey.h"
 #include "app/livereload.h"
 #include "app/onebar.h"
 #include "panel/unit1.h"
@@ -7,6 +8,7 @@
 #include "platform/rtl/fileio.h"
 #include "platform/system/memory.h"
 #include "platform/system/sessionbus.h"
+#include "platform/vcl/accessible.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
 #include "store/datadir.h"
@@ -55,6 +57,8 @@ int run(int argc, char* argv[])
 
     // Held until Qt has asked for the session bus, the first time a widget changes.
     platform::NoBusAutolaunch noBusAutolaunch;
+    // Before the application object, which the accessibility bridge describes at once.
+    platform::installAccessibleInterfaces();
     QApplication application(argc, argv);
     // The style's few cached pictures are cheaper to draw again than to keep: a filled
     // pixmap cache wakes the program every 30 s to age its entries.
@@ -65,7 +69,8 @@ int run(int argc, char* argv[])
 
     // The bar, then (when first needed) the folder chooser, the settings and the skin window.
     panel::TForm1 Form1;
-    oneBar.listen([&Form1] { Form1.FormShow(&Form1); });
+    oneBar.listen([&Form1] { Form1.callUp(); });
+    const auto hotKey = listenForHotKey([&Form1] { Form1.callUp(); });
     std::optional<LiveReload> reload;
     if (dataDir)
         reload.emplace(Form1, *dataDir);

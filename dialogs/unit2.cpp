@@ -29,6 +29,7 @@ TForm2::TForm2(panel::TForm1& form1) : Form1(form1)
     stv1->setIndentation(19);
     stv1->setSelectionMode(QAbstractItemView::SingleSelection);
     stv1->viewport()->installEventFilter(this);
+    stv1->setAccessibleName(windowTitle()); // what a screen reader calls the tree
 
     Button1 = new QPushButton(QStringLiteral("Ок"), this);
     Button1->setGeometry(5, 155, 75, 25);

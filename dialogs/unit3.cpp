@@ -131,6 +131,12 @@ void TForm3::createDesign()
 
     Edit2 = makeEdit(this, QRect(50, 150, 101, 21), QStringLiteral("Edit2"));
 
+    // A screen reader names each control by the caption above it.
+    Proz1->setAccessibleName(Label2->text());
+    Edit1->setAccessibleName(Label3->text() + QLatin1String(", ") + Label4->text());
+    vrem1->setAccessibleName(Label5->text());
+    Edit2->setAccessibleName(Label5->text() + QLatin1String(", ") + Label6->text());
+
     setTabOrder(Proz1, Save1);
     setTabOrder(Save1, Edit1);
     setTabOrder(Edit1, vrem1);

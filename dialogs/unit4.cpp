@@ -118,6 +118,9 @@ void TForm4::createDesign()
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setResizeMode(QListView::Adjust);
 
+    // A screen reader names the list after the window; the preview shows only pictures.
+    ListBox1->setAccessibleName(QStringLiteral("Скин"));
+
     Button1 = makeButton(this, QStringLiteral("Сохранить"), 20, 75);
     Button2 = makeButton(this, QStringLiteral("Добавить"), 110, 75);
     Button3 = makeButton(this, QString(), 195, 101);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panel/design.h"
+#include "panel/keyboardframe.h"
 #include "panel/layoutsettings.h"
 #include "panel/linkcaption.h"
 #include "platform/vcl/colorkey.h"
@@ -173,7 +174,14 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Called up from elsewhere (another start, the bar's shortcut): the bar comes to the front
+    // and down and holds the keyboard until Escape, or until the user turns to another window;
+    // meanwhile the hold time does not take it up (unit1_keyboard.cpp).
+    void callUp();
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -214,6 +222,14 @@ private:
     void reorderTiles(int from, int to);
     QList<QByteArray> shownLinks() const;
     void relayTiles(const QList<QByteArray>& lines, const std::function<void()>& restyle = {});
+    void describeDesign();
+    void describeTile(platform::TImage* tile, const QString& name, const QByteArray& path);
+    QWidget* framePlace(int place) const;
+    void frameAt(int place);
+    void activateFramePlace();
+    void letGoOfKeyboard();
+    void keyboardFocusMoved(QWindow* now);
+    void windowOfOursClosed();
 
     // The skin that the bar wears in full: its folder, and whether that was a complete skin
     // (else the bar wears its own design). None while a skin step has failed part way.
@@ -250,6 +266,7 @@ private:
     bool m_shiftedByWheel = false;
     std::optional<ShownSkin> m_shownSkin;
     bool m_placeHeld = false; // while the tiles are laid out again, the bar stays put
+    std::optional<KeyboardHold> m_keyboard;
 };
 
 } // namespace panel

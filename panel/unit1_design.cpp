@@ -72,6 +72,7 @@ TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
     createDesign();
     // While a program opened from a tile is starting, the pointer over the bar says so.
     platform::launchFeedback().setBusyWindow(this);
+    describeDesign();
     if (QScreen* primary = QGuiApplication::primaryScreen())
         connect(primary, &QScreen::geometryChanged, this, [this] { wakeHotZonePoll(); });
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this] { wakeHotZonePoll(); });

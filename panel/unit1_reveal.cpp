@@ -103,6 +103,8 @@ void TForm1::Image1MouseMove(QObject*, Qt::KeyboardModifiers, int, int)
 
 void TForm1::Timer1Timer(QObject*)
 {
+    if (m_keyboard)
+        return; // a bar that holds the keyboard stays until it is let go
     const bool shown = Top() > HiddenTop;
     // A hint left standing would float over the desktop once the bar has gone.
     if (shown)
@@ -124,6 +126,8 @@ void TForm1::Timer1Timer(QObject*)
 
 void TForm1::restartHoldTime()
 {
+    if (m_keyboard)
+        return; // it waits until the bar lets go of the keyboard
     Timer1->setEnabled(false);
     Timer1->setEnabled(true);
 }

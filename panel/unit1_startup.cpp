@@ -186,6 +186,7 @@ void TForm1::MakeLinkTile(const QByteArray& path)
     }
     image->tag = i;
     image->setHint(name);
+    describeTile(image, name, path);
     image->popupMenu = [this] { return popupMenu(2); };
     image->onContextPopup = [this](QObject* s) { Image2ContextPopup(s); };
     image->onClick.handler = [this](QObject* s) { Image2Click(s); };

@@ -21,6 +21,7 @@ constexpr QRgb kThumbPressed = 0xff555555;
 constexpr QRgb kButton = 0xffcfcfcf;
 constexpr QRgb kButtonPressed = 0xffb4b4b4;
 constexpr QRgb kArrow = 0xff3c3c3c;
+constexpr QRgb kKeyboardFocus = 0xff000000;
 
 // A small solid triangle in the middle of a button, pointing towards its end of the bar.
 void drawArrow(QPainter* painter, const QRect& face, bool horizontal, bool forward,
@@ -133,7 +134,10 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
                                             : kThumb));
 
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(colour(kFrame));
+    // Reached with the keyboard, the frame turns black; a click leaves it grey.
+    const bool keyboardFocus =
+        (slider->state & State_HasFocus) && (slider->state & State_KeyboardFocusChange);
+    painter->setPen(colour(keyboardFocus ? kKeyboardFocus : kFrame));
     painter->drawRect(slider->rect.adjusted(0, 0, -1, -1));
     painter->restore();
 }

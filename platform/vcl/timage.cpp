@@ -1,14 +1,17 @@
 #include "platform/vcl/timage.h"
 
+#include "platform/vcl/accessible.h"
 #include "platform/vcl/keysafe.h"
 #include "platform/vcl/picture.h"
 #include "platform/vcl/thintwindow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -24,6 +27,8 @@ constexpr int kStripPixels = 32768;
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
+    static const bool accessible = (installAccessibleInterfaces(), true);
+    Q_UNUSED(accessible);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -160,7 +165,20 @@ void TImage::contextMenuEvent(QContextMenuEvent* event)
         return;
     if (onContextPopup)
         guarded([this] { onContextPopup(this); });
-    menu->exec(event->globalPos());
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        menu->exec(event->globalPos());
+        return;
+    }
+    // From the keyboard: at the control, wherever the pointer is, with the first item current
+    // as a keyboard user expects and a screen reader announces; the Down key selects it
+    // without opening its submenu.
+    QTimer::singleShot(0, menu, [menu] {
+        if (menu->isVisible() && !menu->activeAction()) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &down);
+        }
+    });
+    menu->exec(mapToGlobal(QPoint(0, height())));
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/vcl/changehandler.h"
 #include "platform/vcl/keysafe.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QMenu>
 #include <QWidget>
@@ -30,6 +31,9 @@ public:
     void setCenter(bool center);
 
     int tag = 0;
+    // What assistive technology is told the control is: a picture without words unless it
+    // acts (QAccessible::Button), with the widget's accessible name and description.
+    QAccessible::Role accessibleRole = QAccessible::Client;
     // The hint shown under the pointer (thintwindow.h), as plain text whatever characters it
     // holds.
     const QString& hint() const { return m_hint; }

@@ -21,8 +21,9 @@ public:
     explicit AccessibleLabel(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
     QString text(QAccessible::Text t) const override
     {
+        // Blanks that place a caption are for the eye only.
         if (t == QAccessible::Name)
-            return static_cast<const TLabel*>(widget())->text();
+            return static_cast<const TLabel*>(widget())->text().trimmed();
         return QAccessibleWidget::text(t);
     }
 };

@@ -1,12 +1,15 @@
 #include "platform/vcl/tprogresscyl.h"
 
+#include "platform/vcl/accessible.h"
 #include "platform/vcl/keysafe.h"
 
+#include <QAccessible>
 #include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -72,12 +75,20 @@ QLinearGradient tube(const QColor& base, const QRectF& area, Qt::Orientation ori
 
 } // namespace
 
-TProgressCyl::TProgressCyl(QWidget* parent) : QWidget(parent) {}
+TProgressCyl::TProgressCyl(QWidget* parent) : QWidget(parent)
+{
+    static const bool accessible = (installAccessibleInterfaces(), true);
+    Q_UNUSED(accessible);
+}
 
 void TProgressCyl::setPosition(int position)
 {
-    m_position = std::clamp(position, m_minimum, m_maximum);
+    const int old = std::exchange(m_position, std::clamp(position, m_minimum, m_maximum));
     update();
+    if (m_position != old && isVisible()) {
+        QAccessibleValueChangeEvent event(this, m_position);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TProgressCyl::setRange(int minimum, int maximum)

@@ -1,5 +1,6 @@
 #include "platform/vcl/tsliders.h"
 
+#include "platform/vcl/accessible.h"
 #include "platform/vcl/scrollbarstyle.h"
 #include "platform/vcl/scrollthumb.h"
 
@@ -12,6 +13,8 @@ namespace platform {
 
 TScrollBar::TScrollBar(QWidget* parent) : ChangeNotifyingSlider<QScrollBar>(parent)
 {
+    static const bool accessible = (installAccessibleInterfaces(), true);
+    Q_UNUSED(accessible);
     auto* style = new ScrollBarStyle;
     style->setParent(this);
     setStyle(style);

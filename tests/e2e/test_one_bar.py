@@ -1,5 +1,5 @@
 """One bar per data directory: a second start while a bar runs shows no second bar but brings
-the running one to the front, and a bar that was killed blocks no later start."""
+the running one to the front and down, and a bar that was killed blocks no later start."""
 
 import hashlib
 import os
@@ -60,7 +60,8 @@ class OneBar(SessionTest):
                                  r'^Trellane: A bar for "%s" is already running \(process %d\); '
                                  r'it was brought to the front\.\n$' % (re.escape(data), self.x.program.pid))
                 self.assertTrue(wait_for(lambda: self.on_top(panel["id"]), 5), "the running bar was not raised")
-                self.assertEqual(self.x.panel()["y"], -55, "bringing it to the front does not move it")
+                self.assertTrue(self.x.wait_panel(lambda p: p["y"] == 0, 10),
+                                "a second start brings the running bar down")
                 self.assertEqual(len(self.bars()), 1)
                 self.x.run("xdotool", "windowkill", str(cover))
         self.assertIsNone(self.x.program.poll(), "the running bar ended")
