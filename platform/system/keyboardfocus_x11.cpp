@@ -91,7 +91,7 @@ FocusOwner keyboardFocusOwner(const QWidget* own)
     xcb_connection_t* c = qtConnection();
     if (!c)
         return owner;
-    const auto ownId = own ? static_cast<xcb_window_t>(own->internalWinId()) : XCB_WINDOW_NONE;
+    const auto ownId = own ? static_cast<xcb_window_t>(own->internalWinId()) : xcb_window_t{XCB_WINDOW_NONE};
     const xcb_window_t active = windowProperty(c, rootOf(c), "_NET_ACTIVE_WINDOW");
     if (active != ownId)
         owner.activeWindow = active;
