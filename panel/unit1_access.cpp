@@ -2,6 +2,7 @@
 // slider and the level display say what they show.
 #include "panel/unit1.h"
 
+#include "platform/vcl/thintwindow.h"
 #include "platform/vcl/timage.h"
 #include "platform/vcl/tprogresscyl.h"
 #include "platform/vcl/tsliders.h"
@@ -13,7 +14,7 @@ namespace panel {
 
 void TForm1::describeDesign()
 {
-    const QString volume = ScrollBar1->toolTip(); // "Громкость"
+    const QString volume = platform::hintText(ScrollBar1); // "Громкость"
     ScrollBar1->setAccessibleName(volume);
     // Reached with Tab from the frame only: a window that takes the keyboard gives it to its
     // first tab stop, which would keep the frame's keys from the bar.

@@ -1,5 +1,6 @@
 #include "platform/vcl/accessible.h"
 
+#include "platform/vcl/thintwindow.h"
 #include "platform/vcl/timage.h"
 #include "platform/vcl/tprogresscyl.h"
 #include "platform/vcl/tsliders.h"
@@ -14,10 +15,14 @@ namespace platform {
 
 namespace {
 
-// A description that only repeats the name (a hint that is the control's name) says nothing.
+// The control's own description, else its hint as plain text (its tooltip holds the hint
+// as markup). A description that only repeats the name says nothing.
 QString descriptionOf(const QAccessibleWidget& control)
 {
-    const QString description = control.QAccessibleWidget::text(QAccessible::Description);
+    const auto* widget = qobject_cast<const QWidget*>(control.object());
+    QString description = widget->accessibleDescription();
+    if (description.isEmpty())
+        description = hintText(widget);
     return description == control.text(QAccessible::Name) ? QString() : description;
 }
 

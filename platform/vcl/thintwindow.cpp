@@ -200,6 +200,11 @@ void setHint(QWidget* control, const QString& text)
         keeper.watch(control);
 }
 
+QString hintText(const QWidget* control)
+{
+    return control->property(kHintProperty).toString();
+}
+
 void hideHint(QWidget* window)
 {
     if (HintKeeper* keeper = HintKeeper::find(window))

@@ -16,6 +16,9 @@ namespace platform {
 // screen readers; Qt's own tooltip never shows it.
 void setHint(QWidget* control, const QString& text);
 
+// A control's hint as plain text, or an empty text.
+QString hintText(const QWidget* control);
+
 // Takes a hint away from the screen at once, if one of this window's controls shows one.
 void hideHint(QWidget* window);
 
