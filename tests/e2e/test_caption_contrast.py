@@ -8,7 +8,7 @@ import shutil
 import subprocess
 
 import test_compositor as compositor
-from xsession import SessionTest, wait_for
+from xsession import FAKETIME, SessionTest, wait_for
 
 SKINS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "skins")
 SHOTS = os.environ.get("TRELLANE_SHOTS", "")
@@ -61,8 +61,8 @@ def hours(look):
 
 class CaptionContrast(SessionTest):
     def setUp(self):
-        if not os.path.exists(compositor.FAKETIME):
-            self.skipTest("%s is not installed (deps.sh TEST_PACKAGES)" % compositor.FAKETIME)
+        if not os.path.exists(FAKETIME):
+            self.skipTest("%s is not installed (deps.sh TEST_PACKAGES)" % FAKETIME)
         super().setUp()
         self.x.run("xsetroot", "-solid", DESKTOP)
 
@@ -79,14 +79,7 @@ class CaptionContrast(SessionTest):
             skin = b"/no/skin\r\n"
         # A long hold time keeps the bar down while it is looked at.
         self.x.standard_files(links=links, options=b"255 600000 200", skin=skin)
-        clock = dict(LD_PRELOAD=compositor.FAKETIME, FAKETIME="@2026-12-17 %02d:30:00" % hour,
-                     FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1")
-        self.x.env.update(clock)
-        try:
-            self.x.launch()
-        finally:
-            for name in clock:
-                del self.x.env[name]
+        self.x.launch_at_hour(hour)
         step = layout(look)[0]
         hidden = self.x.wait_panel(lambda p: p["y"] == -55 and p["width"] == 176 + len(NAMES) * step,
                                    30)

@@ -8,9 +8,9 @@ import shutil
 import subprocess
 import threading
 
-from xsession import SessionTest, wait_for
+from xsession import FAKETIME, SessionTest, wait_for
 
-FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.join(HERE, "..", "..", "resources")
 DESKTOP_TOOL = os.environ.get("TRELLANE_DESKTOPWINDOW", "")
@@ -155,16 +155,7 @@ class Compositor(SessionTest):
         skin = os.path.join(RESOURCES, "skins", look) if look else "/no/skin"
         # A long hold time keeps the bar down while it is looked at.
         self.x.standard_files(options=b"%d 600000 400" % opacity, skin=os.fsencode(skin) + b"\r\n")
-        # File times stay true: fontconfig, seeing its font folders' times moved, would build
-        # its caches anew (seconds), and as root write them over the system's for everyone.
-        clock = dict(LD_PRELOAD=FAKETIME, FAKETIME="@2026-12-17 %02d:30:00" % hour,
-                     FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1")
-        self.x.env.update(clock)
-        try:
-            self.x.launch()
-        finally:
-            for name in clock:
-                del self.x.env[name]
+        self.x.launch_at_hour(hour)
         # The bar takes a while to be drawn on a busy machine, and before that a pointer over
         # its strip finds nothing of it.
         hidden = self.x.panel()

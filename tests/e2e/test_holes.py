@@ -5,9 +5,9 @@ with each of our skins, read from screenshots."""
 import os
 import time
 
-from xsession import SessionTest
+from xsession import FAKETIME, SessionTest
 
-FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
+
 SKINS = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "resources", "skins"))
 DESKTOP = (255, 0, 255)
 SLIDER = (30, 12, 71, 11)  # left, top, width, height on the bar
@@ -30,17 +30,7 @@ class NoHoles(SessionTest):
                               skin=(os.path.join(SKINS, skin) if skin else "/no/skin").encode()
                               + b"\r\n")
         # The clock, not the timers, is set back: the program alone runs at that hour.
-        faked = dict(LD_PRELOAD=FAKETIME, FAKETIME="@2026-12-17 %02d:30:00" % hour,
-                     FAKETIME_DONT_FAKE_MONOTONIC="1",
-                     # true file times: a faked clock would have fontconfig rebuild the
-                     # machine's font caches for every program after
-                     NO_FAKE_STAT="1")
-        self.x.env.update(faked)
-        try:
-            self.x.launch()
-        finally:
-            for name in faked:
-                self.x.env.pop(name)
+        self.x.launch_at_hour(hour)
         # Under libfaketime the program takes a few seconds longer to answer the pointer.
         deadline = time.monotonic() + 30
         while True:

@@ -9,7 +9,7 @@ import shutil
 import subprocess
 
 import test_compositor as compositor
-from xsession import SessionTest, wait_for
+from xsession import FAKETIME, SessionTest, wait_for
 
 SHOTS = os.environ.get("TRELLANE_SHOTS", "")
 NEAR = 64  # a pixel this close to the key in every channel shows a blend with it
@@ -32,19 +32,12 @@ class TextOverKey(SessionTest):
     window_manager = True
 
     def setUp(self):
-        if not os.path.exists(compositor.FAKETIME):
-            self.skipTest("%s is not installed (deps.sh TEST_PACKAGES)" % compositor.FAKETIME)
+        if not os.path.exists(FAKETIME):
+            self.skipTest("%s is not installed (deps.sh TEST_PACKAGES)" % FAKETIME)
         super().setUp()
 
     def launch_at(self, hour):
-        clock = dict(LD_PRELOAD=compositor.FAKETIME, FAKETIME="@2026-12-17 %02d:30:00" % hour,
-                     FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1")
-        self.x.env.update(clock)
-        try:
-            self.x.launch()
-        finally:
-            for name in clock:
-                del self.x.env[name]
+        self.x.launch_at_hour(hour)
         bar = self.x.wait_panel(lambda p: p["y"] == -55, 30)
         self.assertTrue(bar, "the bar did not stand at its hidden place")
         return bar

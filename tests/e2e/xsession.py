@@ -13,6 +13,8 @@ import unittest
 import zlib
 
 BINARY = os.environ.get("TRELLANE_BINARY", "")
+# Another hour of the day for the program under test (Debian's libfaketime).
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 SCREEN = (1280, 1024)
 
 
@@ -305,6 +307,20 @@ class XSession:
             if not panel:
                 raise AssertionError("no panel window appeared; stderr: " + self.stderr())
         return self.program
+
+    def launch_at_hour(self, hour, expect_panel=True):
+        """Starts the program with its clock, not its timers, at half past `hour`: libfaketime
+        is preloaded on the program itself, so that its process id stays the window's. File
+        times stay true: a faked clock would have fontconfig rebuild the machine's font caches
+        (seconds, and as root over the system's for everyone)."""
+        clock = dict(LD_PRELOAD=FAKETIME, FAKETIME="@2026-12-17 %02d:30:00" % hour,
+                     FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1")
+        self.env.update(clock)
+        try:
+            return self.launch(expect_panel=expect_panel)
+        finally:
+            for name in clock:
+                del self.env[name]
 
     def stderr(self):
         with open(self.stderr_path, "rb") as f:
