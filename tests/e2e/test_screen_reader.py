@@ -35,13 +35,7 @@ class ScreenReaderSession(LinkSession):
         if not pyatspi_available() or not os.path.exists(BUS_LAUNCHER):
             self.skipTest("python3-pyatspi and at-spi2-core are needed")
         super().setUp()
-        socket = os.path.join(self.x.tmp, "bus")
-        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                   "--address=unix:path=" + socket],
-                                  env=self.x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.x.processes.append(daemon)
-        self.assertTrue(wait_for(lambda: os.path.exists(socket), 10), "dbus-daemon did not start")
-        self.x.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket
+        self.x.env["DBUS_SESSION_BUS_ADDRESS"] = self.x.start_session_bus()
         launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=self.x.env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.x.processes.append(launcher)

@@ -33,16 +33,6 @@ def processes_on(display):
 class SessionBus(LinkSession):
     window_manager = False
 
-    def start_bus(self):
-        """A private session bus, as a desktop session starts one; returns its address."""
-        socket = os.path.join(self.x.tmp, "bus")
-        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                   "--address=unix:path=" + socket],
-                                  env=self.x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.x.processes.append(daemon)
-        self.assertTrue(wait_for(lambda: os.path.exists(socket), 10), "dbus-daemon did not start")
-        return "unix:path=" + socket
-
     def environment_of_an_opened_program(self):
         """Starts the bar with one link to a script, clicks it, and returns the environment the
         script ran with."""
@@ -75,7 +65,7 @@ class SessionBus(LinkSession):
         self.assertEqual(strays, [], "the bar started a message bus of its own")
 
     def test_with_a_bus_opened_programs_get_its_address(self):
-        address = self.start_bus()
+        address = self.x.start_session_bus()
         self.x.env["DBUS_SESSION_BUS_ADDRESS"] = address
         environment = self.environment_of_an_opened_program()
         self.assertEqual(environment.get("DBUS_SESSION_BUS_ADDRESS"), address)

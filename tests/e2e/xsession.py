@@ -235,6 +235,17 @@ class XSession:
     def __exit__(self, *exc):
         self.close()
 
+    def start_session_bus(self):
+        """A private session bus, as a desktop session starts one; returns its address."""
+        socket = os.path.join(self.tmp, "bus")
+        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                   "--address=unix:path=" + socket],
+                                  env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(daemon)
+        if not wait_for(lambda: os.path.exists(socket), 10):
+            raise AssertionError("dbus-daemon did not start")
+        return "unix:path=" + socket
+
     # --- the data directory -------------------------------------------------------------
 
     def register_data_dir(self, path=None):
