@@ -4,7 +4,6 @@ opens see the session's environment as it was."""
 
 import os
 import shutil
-import subprocess
 import time
 import unittest
 
