@@ -287,10 +287,7 @@ class Soak:
         if by_folder:
             self.switch_menu("folder")
             chooser = self.window(FOLDER_CHOOSER)
-            self.x.move_pointer(chooser["x"] + 150, chooser["y"] + 12)  # the tree's top row, "/"
-            self.x.click()
-            time.sleep(0.3)
-            self.x.run("xdotool", "type", FOLDER[1:].decode())  # the tree selects the visible folder of that name
+            self.x.select_in_folder_chooser(chooser, FOLDER[1:].decode())
             time.sleep(0.3)
             self.x.move_pointer(chooser["x"] + 40, chooser["y"] + 167)  # Ок
             self.x.click()
