@@ -3,14 +3,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./deps.sh
+source tests/buildoptions.sh
 install_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 status=0
 
 build=build-test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${TEST_BUILD_OPTIONS[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
+(cd "$build" && ctest --output-on-failure -j "$TEST_JOBS" --timeout 600) || status=1
 
 # The readers of outside data, fuzzed briefly with sanitizers (tests/fuzz/run.sh runs longer).
 if [[ -x tests/fuzz/run.sh ]]; then

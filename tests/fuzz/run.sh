@@ -45,8 +45,9 @@ if ((${#targets[@]} == 0)); then
     done
 fi
 
+source "$root/tests/buildoptions.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DTRELLANE_BUILD_TESTS=OFF -DTRELLANE_FUZZ=ON >/dev/null
+    "${TEST_BUILD_OPTIONS[@]}" -DCMAKE_CXX_COMPILER=clang++ -DTRELLANE_BUILD_TESTS=OFF -DTRELLANE_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/trellane-fuzz.XXXXXX")

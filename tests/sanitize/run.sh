@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/tests/sanitize"
 build="$root/build-asan"
-jobs="$(nproc)"
+source "$root/tests/buildoptions.sh"
 
 # Every report goes to a file of its own (<prefix>.<pid>) as well as failing its process:
 # a program that the end-to-end suites start and then stop would otherwise have its report
@@ -23,14 +23,14 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 
 # The soak's build of the bar (bench/soak/Trellane) steps its hourly colour every second; the
 # program and the suite keep the designed interval.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELLANE_SANITIZE=ON \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${TEST_BUILD_OPTIONS[@]}" -DTRELLANE_SANITIZE=ON \
     -DTRELLANE_BUILD_TESTS=ON -DTRELLANE_HOURLY_COLOUR_INTERVAL_MS=1000 >/dev/null
 # The build itself runs the test programs to list their tests, so the options above apply.
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$(nproc)"
 
 status=0
 # The cross-compiler checks build Windows sources and run none of ours: nothing to sanitize.
-(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600 -E '^(windows_build|volume_mingw)_') ||
+(cd "$build" && ctest --output-on-failure -j "$TEST_JOBS" --timeout 600 -E '^(windows_build|volume_mingw)_') ||
     status=1
 
 TRELLANE_BINARY="$build/app/Trellane" python3 "$here/leak_check.py" || status=1
