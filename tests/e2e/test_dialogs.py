@@ -32,11 +32,13 @@ class DialogsLetGo(SessionTest):
     # --- what holds the display -----------------------------------------------------------
 
     def popups(self):
-        """Mapped override-redirect windows of the program (menus, completion lists, tips)."""
+        """Mapped override-redirect windows of the program (menus, completion lists, tips),
+        but for the bar, which no window manager manages either."""
         found = []
+        bar = self.x.panel_window()
         for line in self.x.run("xwininfo", "-root", "-children").splitlines():
             match = re.match(r'\s*(0x[0-9a-f]+) .*\("Trellane" "Trellane"\)', line)
-            if not match:
+            if not match or (bar and int(match.group(1), 16) == bar["id"]):
                 continue
             info = self.x.run("xwininfo", "-id", match.group(1))
             if "Override Redirect State: yes" in info and "IsViewable" in info:

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// What the bar's window is to the session's window manager.
+enum class BarWindowKind {
+    // Unmanaged (override-redirect): placed, moved and stacked by the program alone. Every
+    // window manager lets such a window stand partly above the screen and move.
+    Unmanaged,
+    // A dock, which these window managers let stand and move where it asks, put below the
+    // other windows (_NET_WM_STATE_BELOW) whenever one of them comes forward and back in
+    // front when the bar brings itself there. Their compositors draw every unmanaged window
+    // above all that they manage, which would keep the bar above other windows.
+    LayeredDock,
+};
+
+// By the name the window manager gives itself (_NET_WM_NAME of its check window); empty
+// without a window manager.
+BarWindowKind barWindowKind(std::string_view windowManagerName);
+
+} // namespace platform
