@@ -98,9 +98,9 @@ bool restack(xcb_connection_t* c, xcb_window_t window, xcb_window_t sibling, uin
 // a window the focus.
 class BarWindow : public QObject, public QAbstractNativeEventFilter {
 public:
-    BarWindow(QWidget* bar, xcb_connection_t* c, xcb_window_t root)
+    BarWindow(QWidget* bar, xcb_connection_t* c, xcb_window_t root, bool focusOnPress)
         : QObject(bar), m_bar(bar), m_connection(c), m_root(root),
-          m_listAtom(internAtom(c, "_NET_CLIENT_LIST_STACKING"))
+          m_listAtom(internAtom(c, "_NET_CLIENT_LIST_STACKING")), m_focusOnPress(focusOnPress)
     {
         setObjectName(QStringLiteral("BarWindow"));
         m_check.setSingleShot(true);
@@ -181,7 +181,7 @@ protected:
                 prepare();
                 bringToFront(); // shown as a new window is, before it maps
             }
-        } else if (event->type() == QEvent::MouseButtonPress) {
+        } else if (event->type() == QEvent::MouseButtonPress && m_focusOnPress) {
             auto* window = static_cast<QWindow*>(watched);
             if (!window->isActive())
                 takeFocus(static_cast<QInputEvent*>(event)->timestamp());
@@ -284,6 +284,7 @@ private:
 
     QWindow* m_window = nullptr;
     xcb_atom_t m_listAtom;
+    bool m_focusOnPress;
     bool m_watching = false;
     StackingList m_list;                  // as last read, without the bar
     std::vector<std::uint32_t> m_forward; // brought forward since the bar was
@@ -319,8 +320,8 @@ protected:
 // forward, and lets come in front again.
 class LayeredDock final : public BarWindow {
 public:
-    LayeredDock(QWidget* bar, xcb_connection_t* c, xcb_window_t root)
-        : BarWindow(bar, c, root), m_state(internAtom(c, "_NET_WM_STATE")),
+    LayeredDock(QWidget* bar, xcb_connection_t* c, xcb_window_t root, bool focusOnPress)
+        : BarWindow(bar, c, root, focusOnPress), m_state(internAtom(c, "_NET_WM_STATE")),
           m_below(internAtom(c, "_NET_WM_STATE_BELOW"))
     {
     }
@@ -385,13 +386,14 @@ void makeBarWindow(QWidget* window)
     if (!c)
         return; // not on X11: an ordinary window
     const xcb_window_t root = rootWindow(c);
-    switch (barWindowKind(windowManagerName(c, root))) {
-    case BarWindowKind::Unmanaged:
+    const BarWindowKind kind = barWindowKind(windowManagerName(c, root));
+    switch (kind.placement) {
+    case BarWindowKind::Placement::Unmanaged:
         window->setWindowFlag(Qt::X11BypassWindowManagerHint);
-        new UnmanagedBar(window, c, root);
+        new UnmanagedBar(window, c, root, kind.focusOnPress);
         break;
-    case BarWindowKind::LayeredDock:
-        new LayeredDock(window, c, root);
+    case BarWindowKind::Placement::LayeredDock:
+        new LayeredDock(window, c, root, kind.focusOnPress);
         break;
     }
 }

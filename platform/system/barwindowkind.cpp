@@ -4,16 +4,31 @@
 
 namespace platform {
 
+namespace {
+
+bool namedAnyOf(std::string_view name, const auto& names)
+{
+    for (const std::string_view known : names)
+        if (name.find(known) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
 BarWindowKind barWindowKind(std::string_view name)
 {
     // GNOME's Mutter (also as "GNOME Shell", and in Budgie's and Cinnamon's forks), the
     // Metacity it grew from, MATE's Marco, and KDE's KWin.
     static constexpr std::array<std::string_view, 6> docks = {
         "Mutter", "GNOME Shell", "Muffin", "Metacity", "Marco", "KWin"};
-    for (const std::string_view dock : docks)
-        if (name.find(dock) != std::string_view::npos)
-            return BarWindowKind::LayeredDock;
-    return BarWindowKind::Unmanaged;
+    static constexpr std::array<std::string_view, 2> keepTheKeyboard = {"wlroots wm",
+                                                                         "Weston WM"};
+    BarWindowKind kind;
+    if (namedAnyOf(name, docks))
+        kind.placement = BarWindowKind::Placement::LayeredDock;
+    kind.focusOnPress = !namedAnyOf(name, keepTheKeyboard);
+    return kind;
 }
 
 } // namespace platform

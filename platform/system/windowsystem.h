@@ -5,13 +5,12 @@ class QWidget;
 
 namespace platform {
 
-// Makes a top-level window the bar's kind of window, which the program alone places, moves
-// and stacks: window managers and compositors differ in what they do to a managed window
-// that asks to stand partly above the screen (keep it on the screen, tile it, ignore its
-// moves, keep it above all others), so no window manager manages it. It is then on every
-// workspace and in no taskbar or pager, and a window manager gives it no keyboard focus: a
-// button pressed on it takes the keyboard, as a click gives a managed window the focus.
-// Call before the window is first shown.
+// Makes a top-level window the bar's kind of window for the session's window manager,
+// chosen once: one that stands and moves where the program puts it, partly above the screen
+// too, on every workspace and in no taskbar or pager; that comes in front of the other
+// windows only when bringToFront() asks, and goes behind a window that is brought forward
+// after that; and that takes the keyboard when a button is pressed on it, but never at
+// start. Call before the window is first shown.
 void makeBarWindow(QWidget* window);
 
 // Keeps a top-level window off the taskbar and the pager. Window managers drop this state

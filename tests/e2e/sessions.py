@@ -194,7 +194,7 @@ class Weston(Compositor):
         runtime = session.env["XDG_RUNTIME_DIR"]
         log = os.path.join(session.tmp, "weston.log")
         weston = session.spawn(["weston", "--config=" + config, "--backend=x11-backend.so",
-                                "--xwayland", "--idle-time=0", "--width=%d" % SCREEN[0],
+                                "--use-pixman", "--xwayland", "--idle-time=0", "--width=%d" % SCREEN[0],
                                 "--height=%d" % SCREEN[1], "--log=" + log],
                                env=dict(session.screen_env, XDG_RUNTIME_DIR=runtime))
         found = wait_for(lambda: weston.poll() is None and

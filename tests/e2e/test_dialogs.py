@@ -63,7 +63,8 @@ class DialogsLetGo(SessionTest):
         panel = self.x.reveal()
         self.x.move_pointer(panel["x"] + 111 + self.tiles * STEP + 15, 25)
         self.x.click(3)
-        self.x.run("xdotool", "sleep", "0.3", "key", *keys)
+        wait_for(self.x.popups, 5)  # the menu is open
+        self.x.run("xdotool", "key", *keys)
 
     def window_titled(self, title):
         return wait_for(lambda: next((w for w in self.x.windows() if w["title"] == title), None), 10)

@@ -29,6 +29,23 @@ SLIDER = (LEFT + 30, 12)  # the volume slider's left end on the bar when down
 COVER = (40, 160, 60)     # the background of the window laid over the strip
 PARALLEL = 4
 
+# What a desktop does otherwise than designed, and why. The README's table of sessions says the
+# same; a difference that goes away fails the case, so that the table is brought up to date.
+DIFFERENCES = {
+    "sway": {
+        "a new window covers the strip": "sway draws the X windows that no window manager "
+                                         "manages above all other windows",
+    },
+    "weston": {
+        "a new window covers the strip": "Weston draws the X windows that no window manager "
+                                         "manages above all other windows",
+        "keys reach the menu": "Weston gives the keyboard only to windows that its window "
+                               "manager manages",
+        "keys reach the slider after a click": "Weston gives the keyboard only to windows that "
+                                               "its window manager manages",
+    },
+}
+
 
 def close_to(colour, expected, tolerance=8):
     return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
@@ -95,7 +112,8 @@ class Case:
         self.bar = bar["id"]
         self.check("waits at -55, centred", (bar["x"], bar["y"], bar["width"]) == (LEFT, -55, WIDTH),
                    "at %d,%d, %d wide" % (bar["x"], bar["y"], bar["width"]))
-        self.check("strip on the screen", wait_for(lambda: self.bar_shows_at(STRIP), 5),
+        # Weston on a busy machine was seen to show a new window half a minute late.
+        self.check("strip on the screen", wait_for(lambda: self.bar_shows_at(STRIP), 40),
                    "the strip shows %s" % (self.pixel(STRIP),))
         listed = re.findall(r"0x[0-9a-f]+", x.run("xprop", "-root", "_NET_CLIENT_LIST"))
         state = x.run("xprop", "-id", str(self.bar), "_NET_WM_STATE")
@@ -121,6 +139,10 @@ class Case:
         x.move_pointer(*STRIP)
         return x.wait_panel(lambda p: p["y"] == 0, 10)
 
+    def down(self):
+        """Brings the bar down again where the hold time took it up meanwhile."""
+        return self.x.panel()["y"] == 0 or self.check("slides down again", self.reveal(), "at %d" % self.x.panel()["y"])
+
     def slide_and_open(self):
         x = self.x
         behind = self.pixel(SEE_THROUGH)
@@ -133,7 +155,7 @@ class Case:
         self.check("see-through", close_to(shot.pixel(*SEE_THROUGH), behind),
                    "the see-through colour key shows %s over %s" % (shot.pixel(*SEE_THROUGH), behind))
         # A click on the first tile opens its folder.
-        if x.panel()["y"] != 0 and not self.reveal():
+        if not self.down():
             return
         x.move_pointer(LEFT + 117 + 16, 11 + 16)
         x.move_pointer(LEFT + 117 + 17, 11 + 17)
@@ -143,7 +165,7 @@ class Case:
 
     def menu_at_the_pointer(self):
         x = self.x
-        if x.panel()["y"] != 0 and not self.reveal():
+        if not self.down():
             return
         x.move_pointer(*SWITCH)
         x.click(3)
@@ -157,8 +179,11 @@ class Case:
         closed = wait_for(lambda: not x.popups(), 5)
         self.check("keys reach the menu", closed, "Escape left it open")
         if not closed:
-            x.move_pointer(640, 600)
+            # A press on the bar outside the menu closes it: one on a window of another
+            # program may reach no X client.
+            x.move_pointer(LEFT + 20, 50)
             x.click()
+            wait_for(lambda: not x.popups(), 5)
 
     def hold_time(self):
         x = self.x
@@ -169,7 +194,7 @@ class Case:
     def slider_keys(self):
         """A click on the volume slider's trough steps it a page; the keys then reach it."""
         x = self.x
-        if not self.reveal():
+        if not self.down():
             return
         x.move_pointer(SLIDER[0] + 50, SLIDER[1] + 5)
         x.click()
@@ -185,6 +210,7 @@ class Case:
         """A window brought to the front over the strip covers it; the pointer at the top
         edge, over that window, brings the bar in front of it."""
         x = self.x
+        self.desktop_colour = self.pixel((640, 500))
         cover = subprocess.Popen(["xterm", "-bg", "#%02x%02x%02x" % COVER, "-geometry", "180x50+0+0",
                                   "-title", "cover"], env=x.env, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
@@ -203,6 +229,27 @@ class Case:
         finally:
             cover.terminate()
             cover.wait(5)
+        if DESKTOPS[self.desktop].wayland:
+            self.over_a_wayland_window()
+
+    def over_a_wayland_window(self):
+        """Under Wayland an X program sees the pointer only over X windows: the strip stays in
+        front of a Wayland program's window, where touching it is seen."""
+        x = self.x
+        x.move_pointer(640, 600)
+        native = subprocess.Popen(["weston-terminal", "--maximized"], env=x.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            # The terminal shows at the middle of the screen once it is up.
+            shown = wait_for(lambda: not close_to(self.pixel((640, 500)), self.desktop_colour), 20)
+            if not self.check("a Wayland window to lie over the strip", shown, "weston-terminal did not show"):
+                return
+            self.check("stays in front of a Wayland window", self.bar_shows_at(STRIP),
+                       "the strip shows %s" % (self.pixel(STRIP),))
+            self.check("slides down over a Wayland window", self.reveal(), "at %d" % x.panel()["y"])
+        finally:
+            native.terminate()
+            native.wait(5)
 
 
 def run_case(desktop):
@@ -242,7 +289,12 @@ class Sessions(unittest.TestCase):
                 if isinstance(case.error, XServerUnavailable):
                     self.skipTest(str(case.error))
                 self.assertIsNone(case.error, case.error)
-                self.assertEqual(case.failures(), [])
+                expected = DIFFERENCES.get(case.desktop, {})
+                unexpected = [(name, detail) for name, detail in case.failures() if name not in expected]
+                self.assertEqual(unexpected, [], "fails where it should work")
+                failed = {name for name, _ in case.failures()}
+                self.assertEqual(sorted(set(expected) - failed), [],
+                                 "works where the session table says it does not")
 
 
 if __name__ == "__main__":

@@ -5,23 +5,27 @@
 namespace {
 
 using platform::BarWindowKind;
+using Placement = BarWindowKind::Placement;
 
 TEST(BarWindowKind, ByWindowManager)
 {
+    const BarWindowKind dock{Placement::LayeredDock, true};
+    const BarWindowKind unmanaged{Placement::Unmanaged, true};
+    const BarWindowKind unmanagedWithoutKeyboard{Placement::Unmanaged, false};
     const std::pair<const char*, BarWindowKind> cases[] = {
-        {"Mutter", BarWindowKind::LayeredDock},
-        {"GNOME Shell", BarWindowKind::LayeredDock},
-        {"Mutter(Budgie)", BarWindowKind::LayeredDock},
-        {"Mutter (Muffin)", BarWindowKind::LayeredDock},
-        {"Metacity", BarWindowKind::LayeredDock},
-        {"Marco", BarWindowKind::LayeredDock},
-        {"KWin", BarWindowKind::LayeredDock},
-        {"Openbox", BarWindowKind::Unmanaged},
-        {"Xfwm4", BarWindowKind::Unmanaged},
-        {"i3", BarWindowKind::Unmanaged},
-        {"wlroots wm", BarWindowKind::Unmanaged},
-        {"Weston WM", BarWindowKind::Unmanaged},
-        {"", BarWindowKind::Unmanaged},
+        {"Mutter", dock},
+        {"GNOME Shell", dock},
+        {"Mutter(Budgie)", dock},
+        {"Mutter (Muffin)", dock},
+        {"Metacity", dock},
+        {"Marco", dock},
+        {"KWin", dock},
+        {"Openbox", unmanaged},
+        {"Xfwm4", unmanaged},
+        {"i3", unmanaged},
+        {"", unmanaged},
+        {"wlroots wm", unmanagedWithoutKeyboard},
+        {"Weston WM", unmanagedWithoutKeyboard},
     };
     for (const auto& [name, kind] : cases)
         EXPECT_EQ(platform::barWindowKind(name), kind) << name;
