@@ -316,6 +316,16 @@ protected:
     }
 };
 
+// Unmanaged at the top of the X server's stacking, where the compositor draws it.
+class UnmanagedOnTop final : public BarWindow {
+public:
+    using BarWindow::BarWindow;
+
+protected:
+    void comeForward() override { m_bar->raise(); }
+    void goBehind(const std::vector<xcb_window_t>&, const std::vector<xcb_window_t>&) override {}
+};
+
 // A dock that the window manager keeps below (_NET_WM_STATE_BELOW) once another window comes
 // forward, and lets come in front again.
 class LayeredDock final : public BarWindow {
@@ -394,6 +404,10 @@ void makeBarWindow(QWidget* window)
         break;
     case BarWindowKind::Placement::LayeredDock:
         new LayeredDock(window, c, root, kind.focusOnPress);
+        break;
+    case BarWindowKind::Placement::UnmanagedOnTop:
+        window->setWindowFlag(Qt::X11BypassWindowManagerHint);
+        new UnmanagedOnTop(window, c, root, kind.focusOnPress);
         break;
     }
 }

@@ -22,12 +22,16 @@ BarWindowKind barWindowKind(std::string_view name)
     // Metacity it grew from, MATE's Marco, and KDE's KWin.
     static constexpr std::array<std::string_view, 6> docks = {
         "Mutter", "GNOME Shell", "Muffin", "Metacity", "Marco", "KWin"};
-    static constexpr std::array<std::string_view, 2> keepTheKeyboard = {"wlroots wm",
-                                                                         "Weston WM"};
+    // The X window managers of sway's wlroots and of Weston, for XWayland.
+    static constexpr std::array<std::string_view, 2> waylandCompositors = {"wlroots wm",
+                                                                            "Weston WM"};
     BarWindowKind kind;
-    if (namedAnyOf(name, docks))
+    if (namedAnyOf(name, docks)) {
         kind.placement = BarWindowKind::Placement::LayeredDock;
-    kind.focusOnPress = !namedAnyOf(name, keepTheKeyboard);
+    } else if (namedAnyOf(name, waylandCompositors)) {
+        kind.placement = BarWindowKind::Placement::UnmanagedOnTop;
+        kind.focusOnPress = false;
+    }
     return kind;
 }
 

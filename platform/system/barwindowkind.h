@@ -15,6 +15,11 @@ struct BarWindowKind {
         // back in front when the bar brings itself there. Their compositors draw every
         // unmanaged window above all that they manage, which would keep the bar above others.
         LayeredDock,
+        // Unmanaged, and kept above all other windows: the compositors of wlroots (sway) and
+        // of Weston draw every unmanaged X window above all others whatever the X server's
+        // stacking, which is kept the same, so that X programs looking for the window under
+        // the pointer (the source of a drag) find the bar where it is seen.
+        UnmanagedOnTop,
     };
     Placement placement = Placement::Unmanaged;
     // Whether a button pressed on the bar takes the keyboard. The X window managers of

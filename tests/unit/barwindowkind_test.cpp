@@ -11,7 +11,7 @@ TEST(BarWindowKind, ByWindowManager)
 {
     const BarWindowKind dock{Placement::LayeredDock, true};
     const BarWindowKind unmanaged{Placement::Unmanaged, true};
-    const BarWindowKind unmanagedWithoutKeyboard{Placement::Unmanaged, false};
+    const BarWindowKind onTopWithoutKeyboard{Placement::UnmanagedOnTop, false};
     const std::pair<const char*, BarWindowKind> cases[] = {
         {"Mutter", dock},
         {"GNOME Shell", dock},
@@ -24,8 +24,8 @@ TEST(BarWindowKind, ByWindowManager)
         {"Xfwm4", unmanaged},
         {"i3", unmanaged},
         {"", unmanaged},
-        {"wlroots wm", unmanagedWithoutKeyboard},
-        {"Weston WM", unmanagedWithoutKeyboard},
+        {"wlroots wm", onTopWithoutKeyboard},
+        {"Weston WM", onTopWithoutKeyboard},
     };
     for (const auto& [name, kind] : cases)
         EXPECT_EQ(platform::barWindowKind(name), kind) << name;
