@@ -5,6 +5,7 @@
 #include "platform/system/barwindowkind.h"
 #include "platform/system/stacking.h"
 #include "platform/system/x11connection.h"
+#include "platform/system/x11windows.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -17,85 +18,16 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-template <typename Reply> std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply)
-{
-    return {reply, &std::free};
-}
-
-xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
-{
-    const auto cookie = xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1);
-    auto reply = owned(xcb_get_property_reply(c, cookie, nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
-        return XCB_WINDOW_NONE;
-    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-}
-
-// The name the running window manager gives itself; empty without one.
-std::string windowManagerName(xcb_connection_t* c, xcb_window_t root)
-{
-    const xcb_window_t check = windowProperty(c, root, internAtom(c, "_NET_SUPPORTING_WM_CHECK"));
-    if (check == XCB_WINDOW_NONE)
-        return {};
-    const auto cookie = xcb_get_property(c, 0, check, internAtom(c, "_NET_WM_NAME"),
-                                         internAtom(c, "UTF8_STRING"), 0, 64);
-    auto reply = owned(xcb_get_property_reply(c, cookie, nullptr));
-    if (!reply || reply->format != 8)
-        return {};
-    return {static_cast<const char*>(xcb_get_property_value(reply.get())),
-            static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))};
-}
-
-// The window manager's windows, bottom to top; empty without a window manager.
-StackingList managedWindows(xcb_connection_t* c, xcb_window_t root, xcb_atom_t list)
-{
-    StackingList windows;
-    const auto cookie = xcb_get_property(c, 0, root, list, XCB_ATOM_WINDOW, 0, 8192);
-    if (auto reply = owned(xcb_get_property_reply(c, cookie, nullptr));
-        reply && reply->format == 32 && reply->type == XCB_ATOM_WINDOW) {
-        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-        windows.assign(ids, ids + xcb_get_property_value_length(reply.get()) / 4);
-    }
-    return windows;
-}
-
-// The child of the root that holds a window: the frame its window manager put it in, or the
-// window itself. None when it has gone.
-xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t window)
-{
-    for (int depth = 0; depth < 16; ++depth) {
-        auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-        if (!tree)
-            return XCB_WINDOW_NONE;
-        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
-            return window;
-        window = tree->parent;
-    }
-    return XCB_WINDOW_NONE;
-}
-
-// False when the server refused, as it does when the sibling went away meanwhile.
-bool restack(xcb_connection_t* c, xcb_window_t window, xcb_window_t sibling, uint32_t mode)
-{
-    const uint32_t values[] = {sibling, mode};
-    const auto cookie = xcb_configure_window_checked(
-        c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
-    return !owned(xcb_request_check(c, cookie));
-}
-
-// The bar's window as the session's window manager has it. Every kind follows the window
-// manager's stacking list, so that a window brought forward after the bar comes over it as
-// over an ordinary window, and takes the keyboard on a press on its window, as a click gives
-// a window the focus.
+// The bar's window as the session's window manager has it. It follows the window manager's
+// stacking list where the window manager stacks windows over it, so that a window brought
+// forward after the bar comes over it as over an ordinary window; and it takes the keyboard
+// on a press on its window, as a click gives a window the focus.
 class BarWindow : public QObject, public QAbstractNativeEventFilter {
 public:
     BarWindow(QWidget* bar, xcb_connection_t* c, xcb_window_t root, bool focusOnPress)
@@ -160,6 +92,8 @@ protected:
                           const std::vector<xcb_window_t>& rootChildren) = 0;
     // Before the window is first mapped.
     virtual void prepare() {}
+    // Whether windows can come over the bar at all.
+    virtual bool coveredByOthers() const { return true; }
 
     xcb_window_t id() const { return static_cast<xcb_window_t>(m_bar->winId()); }
     xcb_window_t topManagedWindow()
@@ -177,7 +111,8 @@ protected:
             if (event->type() == QEvent::WinIdChange) {
                 watchNativeWindow();
             } else if (event->type() == QEvent::Show) {
-                watchWindowManager();
+                if (coveredByOthers())
+                    watchWindowManager();
                 prepare();
                 bringToFront(); // shown as a new window is, before it maps
             }
@@ -189,20 +124,20 @@ protected:
         return false;
     }
 
+    QWidget* m_bar;
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
+
+private:
     // A window that takes the focus itself (WM_TAKE_FOCUS, as Qt's windows do) sets it when
     // the user presses a button on it.
-    virtual void takeFocus(quint64 pressTime)
+    void takeFocus(quint64 pressTime)
     {
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, id(),
                             static_cast<xcb_timestamp_t>(pressTime));
         xcb_flush(m_connection);
     }
 
-    QWidget* m_bar;
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root;
-
-private:
     void watchNativeWindow()
     {
         QWindow* window = m_bar->windowHandle();
@@ -261,11 +196,13 @@ private:
     {
         if (!m_bar->isVisible())
             return;
-        auto tree = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
+        auto tree = owned(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
         if (!tree)
             return;
         const xcb_window_t* first = xcb_query_tree_children(tree.get());
-        const std::vector<xcb_window_t> children(first, first + xcb_query_tree_children_length(tree.get()));
+        const std::vector<xcb_window_t> children(
+            first, first + xcb_query_tree_children_length(tree.get()));
         std::vector<xcb_window_t> forward;
         std::erase_if(m_forward, [&](std::uint32_t window) {
             const xcb_window_t top = topLevelOf(m_connection, window);
@@ -277,7 +214,8 @@ private:
         if (forward.empty())
             return;
         const auto place = [&children](xcb_window_t w) { return std::ranges::find(children, w); };
-        std::ranges::sort(forward, [&](xcb_window_t a, xcb_window_t b) { return place(a) < place(b); });
+        std::ranges::sort(forward,
+                          [&](xcb_window_t a, xcb_window_t b) { return place(a) < place(b); });
         goBehind(forward, children);
         xcb_flush(m_connection);
     }
@@ -324,6 +262,7 @@ public:
 protected:
     void comeForward() override { m_bar->raise(); }
     void goBehind(const std::vector<xcb_window_t>&, const std::vector<xcb_window_t>&) override {}
+    bool coveredByOthers() const override { return false; }
 };
 
 // A dock that the window manager keeps below (_NET_WM_STATE_BELOW) once another window comes

@@ -20,11 +20,11 @@ BarWindowKind barWindowKind(std::string_view name)
 {
     // GNOME's Mutter (also as "GNOME Shell", and in Budgie's and Cinnamon's forks), the
     // Metacity it grew from, MATE's Marco, and KDE's KWin.
-    static constexpr std::array<std::string_view, 6> docks = {
-        "Mutter", "GNOME Shell", "Muffin", "Metacity", "Marco", "KWin"};
+    static constexpr std::array<std::string_view, 6> docks = {"Mutter",   "GNOME Shell", "Muffin",
+                                                              "Metacity", "Marco",       "KWin"};
     // The X window managers of sway's wlroots and of Weston, for XWayland.
     static constexpr std::array<std::string_view, 2> waylandCompositors = {"wlroots wm",
-                                                                            "Weston WM"};
+                                                                           "Weston WM"};
     BarWindowKind kind;
     if (namedAnyOf(name, docks)) {
         kind.placement = BarWindowKind::Placement::LayeredDock;
