@@ -48,17 +48,15 @@ DIFFERENCES = {
                                                "its window manager manages",
     },
 }
-# What went both ways in these runs, with what was seen; reported, not held to either. A drag
-# between two X programs under a Wayland compositor: the compositor passes the pointer on to
-# XWayland only over X windows, and the bar's slide holds the drag's answers for 0.7 s.
+# What went both ways in these runs, with what was seen; reported, not held to either: a drag
+# between two X programs under a Wayland compositor (under sway it failed in most runs).
 DRAG_UNDER_WAYLAND = "a drag from an X program now and then got no answer from the bar, or ended cancelled"
 UNSETTLED = {
     desktop: {"the bar takes a drag": DRAG_UNDER_WAYLAND, "a drop adds a link": DRAG_UNDER_WAYLAND}
     for desktop in ("sway", "weston", "mutter --nested")
 }
-# Weston 10 now and then shows a new X window late, or gives it no input at all, on a busy
-# machine (its window manager learns of the window's surface racing with XWayland). Such a
-# session is started once more.
+# Nested Weston 10 on a busy machine now and then showed the bar half a minute late, or gave
+# it no input at all. Such a session is started once more.
 RETRIED_WHEN_DEAF = {"weston"}
 
 
