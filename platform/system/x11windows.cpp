@@ -9,7 +9,9 @@ namespace {
 xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
 {
     const auto cookie = xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1);
-    auto reply = owned(xcb_get_property_reply(c, cookie, nullptr));
+    xcb_generic_error_t* error = nullptr; // a window that has gone: no answer, nothing to say
+    auto reply = owned(xcb_get_property_reply(c, cookie, &error));
+    std::free(error);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return XCB_WINDOW_NONE;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
@@ -24,7 +26,9 @@ std::string windowManagerName(xcb_connection_t* c, xcb_window_t root)
         return {};
     const auto cookie = xcb_get_property(c, 0, check, internAtom(c, "_NET_WM_NAME"),
                                          internAtom(c, "UTF8_STRING"), 0, 64);
-    auto reply = owned(xcb_get_property_reply(c, cookie, nullptr));
+    xcb_generic_error_t* error = nullptr;
+    auto reply = owned(xcb_get_property_reply(c, cookie, &error));
+    std::free(error);
     if (!reply || reply->format != 8)
         return {};
     return {static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -46,7 +50,9 @@ StackingList managedWindows(xcb_connection_t* c, xcb_window_t root, xcb_atom_t l
 xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t window)
 {
     for (int depth = 0; depth < 16; ++depth) {
-        auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        xcb_generic_error_t* error = nullptr; // it has gone
+        auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, window), &error));
+        std::free(error);
         if (!tree)
             return XCB_WINDOW_NONE;
         if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)

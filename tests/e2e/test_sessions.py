@@ -135,6 +135,9 @@ class Case:
         self.check("no taskbar entry", self.bar not in [int(w, 16) for w in listed]
                    or "_NET_WM_STATE_SKIP_TASKBAR" in state, state.strip())
         self.check("no focus at start", self.focus() != self.bar, "the X focus is %s" % self.focus())
+        # A window that no window manager manages stays on the screen whatever the workspace.
+        desktop = x.run("xprop", "-id", str(self.bar), "_NET_WM_DESKTOP")
+        self.check("on every workspace", bar["popup"] or "4294967295" in desktop, desktop.strip())
         self.slide_and_open()
         self.menu_at_the_pointer()
         self.hold_time()
@@ -382,8 +385,12 @@ class Sessions(unittest.TestCase):
         if not BINARY:
             self.skipTest("TRELLANE_BINARY is not set")
         started = time.monotonic()
+        chosen = desktops()
+        # The compositors take longest: they start first.
+        order = sorted(chosen, key=lambda desktop: not DESKTOPS[desktop].wayland)
         with concurrent.futures.ThreadPoolExecutor(max_workers=PARALLEL) as pool:
-            cases = list(pool.map(run_case, desktops()))
+            ran = dict(zip(order, pool.map(run_case, order)))
+        cases = [ran[desktop] for desktop in chosen]
         print("\n%d desktops in %.0f s" % (len(cases), time.monotonic() - started))
         for case in cases:
             print("  %-16s %5.1f s  %s" % (case.desktop, case.seconds, "; ".join(
