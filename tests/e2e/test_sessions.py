@@ -48,16 +48,9 @@ DIFFERENCES = {
                                                "its window manager manages",
     },
 }
-# What went both ways in these runs, with what was seen; reported, not held to either: a drag
-# between two X programs under a Wayland compositor (under sway it failed in most runs).
-DRAG_UNDER_WAYLAND = "a drag from an X program now and then got no answer from the bar, or ended cancelled"
-UNSETTLED = {
-    desktop: {"the bar takes a drag": DRAG_UNDER_WAYLAND, "a drop adds a link": DRAG_UNDER_WAYLAND}
-    for desktop in ("sway", "weston", "mutter --nested")
-}
-# Nested Weston 10 on a busy machine now and then showed the bar half a minute late, or gave
-# it no input at all. Such a session is started once more.
-RETRIED_WHEN_DEAF = {"weston"}
+# Nested Weston 10 on a busy machine now and then showed the bar half a minute late or later,
+# or gave it no input at all. Such a session is started once more.
+RETRIED_WHEN_UNSEEN = {"weston"}
 
 
 def close_to(colour, expected, tolerance=8):
@@ -272,7 +265,11 @@ class Case:
             info = x.window_info(int(found[0]))
             x.move_pointer(info["x"] + info["width"] // 2, info["y"] + info["height"] // 2)
             x.on_screen("xdotool", "mousedown", "1")
-            self.drag(STRIP)
+            # The program may cover the strip (a tiling window manager gives it the screen): the
+            # drag touches the top edge, which brings the bar in front, then the strip.
+            self.drag((STRIP[0], 0))
+            wait_for(lambda: self.bar_shows_at(STRIP), 5)
+            self.drag((STRIP[0], 4))
             # The drag on the strip slides the bar down; then over the first tile.
             if not self.check("a drag on the strip slides the bar down", x.wait_panel(lambda p: p["y"] == 0, 10),
                               "at %d" % x.panel()["y"]):
@@ -282,9 +279,10 @@ class Case:
             answered = self.answer(source) == b"link"
             x.on_screen("xdotool", "mouseup", "1")
             if self.check("the bar takes a drag", answered, "no answer from the bar"):
-                lines = x.read("links.dat").split(b"\r\n")
-                self.check("a drop adds a link", wait_for(lambda: folder.encode() in x.read("links.dat").split(b"\r\n"), 10),
-                           "links.dat holds %r" % lines)
+                added = wait_for(lambda: folder.encode() in x.read("links.dat").split(b"\r\n"), 10)
+                rest = source.stdout.read() if source.poll() is not None else b"(still running)"
+                self.check("a drop adds a link", added, "links.dat holds %r; then the source said %r, ended %s"
+                           % (x.read("links.dat"), rest, source.poll()))
         finally:
             if source.poll() is None:
                 source.kill()
@@ -355,7 +353,7 @@ class Case:
 
 def run_case(desktop, attempts=None):
     started = time.monotonic()
-    attempts = attempts or (2 if desktop in RETRIED_WHEN_DEAF else 1)
+    attempts = attempts or (2 if desktop in RETRIED_WHEN_UNSEEN else 1)
     case = Case(desktop)
     try:
         case.run()
@@ -366,8 +364,8 @@ def run_case(desktop, attempts=None):
         case.error = traceback.format_exc()
     finally:
         case.x.close()
-    deaf = any(name == "slides down to 0 on the strip" for name, _ in case.failures())
-    if deaf and attempts > 1:
+    unseen = {"strip on the screen", "slides down to 0 on the strip"}
+    if attempts > 1 and any(name in unseen for name, _ in case.failures()):
         again = run_case(desktop, attempts - 1)
         again.earlier = case
         case = again
@@ -396,16 +394,14 @@ class Sessions(unittest.TestCase):
             print("  %-16s %5.1f s  %s" % (case.desktop, case.seconds, "; ".join(
                 "%s %s" % ("✓" if passed else "✗", name) for name, passed, _ in case.results)))
             if getattr(case, "earlier", None):
-                print("  %-16s         started again: the first session's bar got no input" % "")
+                print("  %-16s         started again: the first session did not show the bar or gave it no input" % "")
         for case in cases:
             with self.subTest(desktop=case.desktop):
                 if isinstance(case.error, XServerUnavailable):
                     self.skipTest(str(case.error))
                 self.assertIsNone(case.error, case.error)
                 expected = DIFFERENCES.get(case.desktop, {})
-                unsettled = UNSETTLED.get(case.desktop, {})
-                unexpected = [(name, detail) for name, detail in case.failures()
-                              if name not in expected and name not in unsettled]
+                unexpected = [(name, detail) for name, detail in case.failures() if name not in expected]
                 self.assertEqual(unexpected, [], "fails where it should work")
                 failed = {name for name, _ in case.failures()}
                 self.assertEqual(sorted(set(expected) - failed), [],

@@ -440,9 +440,9 @@ class XSession:
         """Client windows on the screen from bottom to top, as the X server stacks them: the
         bar, which no window manager manages, among the windows that one does (other
         unmanaged windows, menus and drag icons, are left out)."""
-        bar = self.panel_window()
-        return [window for window, managed in xstacking.stacking_order(self.env["DISPLAY"], self.screen_size)
-                if managed or (bar and window == bar["id"])]
+        return [window for window, managed, kind, height
+                in xstacking.stacking_order(self.env["DISPLAY"], self.screen_size)
+                if managed or (kind == b"Trellane" and height == 63 * self.scale)]
 
 
 class SessionTest(unittest.TestCase):

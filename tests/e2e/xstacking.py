@@ -73,6 +73,21 @@ def _has_property(display, window, atom):
     return status == 0 and kind.value != 0
 
 
+def _class(display, window, wm_class):
+    """The window's WM_CLASS class name, as bytes; empty when it has none."""
+    kind, format_ = _Atom(), ctypes.c_int()
+    items, after = ctypes.c_ulong(), ctypes.c_ulong()
+    data = ctypes.c_void_p()
+    status = _xlib.XGetWindowProperty(display, window, wm_class, 0, 64, 0, 0, ctypes.byref(kind),
+                                      ctypes.byref(format_), ctypes.byref(items),
+                                      ctypes.byref(after), ctypes.byref(data))
+    value = ctypes.string_at(data, items.value) if status == 0 and data and format_.value == 8 else b""
+    if data:
+        _xlib.XFree(data)
+    parts = value.split(b"\0")
+    return parts[1] if len(parts) > 1 else b""
+
+
 def _client(display, window, wm_state):
     """The window that WM_STATE marks as a client, at or below `window`."""
     if _has_property(display, window, wm_state):
@@ -85,9 +100,10 @@ def _client(display, window, wm_state):
 
 
 def stacking_order(display_name, screen_size):
-    """The client windows on the screen, bottom to top, as (window, managed): for each mapped
-    child of the root that reaches the screen, the managed client it frames, or itself when no
-    window manager manages it and it belongs to a program (it has WM_CLASS)."""
+    """The client windows on the screen, bottom to top, as (window, managed, class, height):
+    for each mapped child of the root that reaches the screen, the managed client it frames,
+    or itself when no window manager manages it and it belongs to a program (it has WM_CLASS).
+    The class and height are those of windows that no window manager manages."""
     display = _xlib.XOpenDisplay(display_name.encode())
     if not display:
         return []
@@ -105,9 +121,9 @@ def stacking_order(display_name, screen_size):
                 continue
             client = _client(display, window, wm_state)
             if client:
-                order.append((client, True))
+                order.append((client, True, b"", 0))
             elif a.override_redirect and _has_property(display, window, wm_class):
-                order.append((window, False))
+                order.append((window, False, _class(display, window, wm_class), a.height))
         return order
     finally:
         _xlib.XCloseDisplay(display)
