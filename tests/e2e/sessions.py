@@ -11,9 +11,9 @@ import signal
 import subprocess
 import tempfile
 
-from xsession import SCREEN, XServerUnavailable, XSession, wait_for
+from xsession import SCREEN, XServerUnavailable, XSession, read_ppm, wait_for
 
-# sway refuses to run as root: it runs as this user.
+# sway refuses to run as root: it runs as this user (nobody).
 UNPRIVILEGED = 65534
 
 I3_CONFIG = "# i3 config file (v4)\nfont pango:DejaVu Sans 8\n"
@@ -107,7 +107,6 @@ class DesktopSession(XSession):
         self.on_screen("xdotool", "key", "--delay", "50", *keys)
 
     def screenshot(self, window="root"):
-        from xsession import read_ppm
         data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
                               env=self.screen_env, capture_output=True, check=True).stdout
         return read_ppm(data)
@@ -150,12 +149,15 @@ class Compositor:
         if not wait_for(lambda: "name of display" in session.run("xdpyinfo"), 30):
             raise XServerUnavailable("%s: its XWayland display %s does not answer" %
                                      (type(self).__name__, display))
-        session.screen_size = SCREEN
 
 
 class Sway(Compositor):
     def launch(self, session):
-        # Its own folder, which the unprivileged user owns and can reach.
+        # sway refuses to run as root: then it runs as an unprivileged user, in a folder of its
+        # own that the user owns and can reach.
+        as_root = os.geteuid() == 0
+        user = ["setpriv", "--reuid=%d" % UNPRIVILEGED, "--regid=%d" % UNPRIVILEGED,
+                "--clear-groups"] if as_root else []
         home = tempfile.mkdtemp(prefix="trellane-sway-")
         session.folders.append(home)
         runtime = os.path.join(home, "runtime")
@@ -164,24 +166,24 @@ class Sway(Compositor):
         display_file = os.path.join(home, "display")
         with open(config, "w") as f:
             f.write(SWAY_CONFIG % (SCREEN[0], SCREEN[1], display_file))
-        for root, folders, files in os.walk(home):
-            for name in [root] + [os.path.join(root, n) for n in folders + files]:
-                os.chown(name, UNPRIVILEGED, UNPRIVILEGED)
-        os.chmod(home, 0o755)
+        if as_root:
+            for root, folders, files in os.walk(home):
+                for name in [root] + [os.path.join(root, n) for n in folders + files]:
+                    os.chown(name, UNPRIVILEGED, UNPRIVILEGED)
+            os.chmod(home, 0o755)
         env = dict(session.screen_env, HOME=home, XDG_RUNTIME_DIR=runtime, WLR_BACKENDS="x11",
                    WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
         log = os.path.join(home, "sway.log")
-        sway = session.spawn(["setpriv", "--reuid=%d" % UNPRIVILEGED, "--regid=%d" % UNPRIVILEGED,
-                              "--clear-groups", "sway", "-c", config], env=env, log=log)
+        sway = session.spawn(user + ["sway", "-c", config], env=env, log=log)
         display = wait_for(lambda: sway.poll() is None and read(display_file).strip(), 30)
         if not display:
             raise session.failed("sway", sway, log)
-        # XWayland lets in only its user's clients: the tests' client is root.
-        let_in = ["setpriv", "--reuid=%d" % UNPRIVILEGED, "--regid=%d" % UNPRIVILEGED,
-                  "--clear-groups", "xhost", "+si:localuser:root"]
-        if not wait_for(lambda: subprocess.run(let_in, env=dict(env, DISPLAY=display),
-                                               capture_output=True).returncode == 0, 30):
-            raise session.failed("sway's XWayland", sway, log)
+        if as_root:
+            # XWayland lets in only its user's clients: the tests' client is root.
+            let_in = user + ["xhost", "+si:localuser:root"]
+            if not wait_for(lambda: subprocess.run(let_in, env=dict(env, DISPLAY=display),
+                                                   capture_output=True).returncode == 0, 30):
+                raise session.failed("sway's XWayland", sway, log)
         sockets = glob.glob(os.path.join(runtime, "wayland-*[0-9]"))
         return display, dict(WAYLAND_DISPLAY=sockets[0]) if sockets else {}
 
