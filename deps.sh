@@ -38,6 +38,11 @@ TEST_PACKAGES=(
 )
 # A compositing manager under Xvfb, and another hour of the day for the program under test.
 TEST_PACKAGES+=(picom)
+# The desktops people run, for the table of sessions (tests/e2e/test_sessions.py): GNOME's
+# Mutter, KDE's KWin, Metacity (as in MATE), Xfce's xfwm4, i3, and the Wayland compositors sway
+# and Weston (its weston-terminal is a Wayland window) with XWayland. About 520 MB installed
+# (kwin-x11 alone 170 MB, mutter 260 MB with its GNOME libraries).
+TEST_PACKAGES+=(mutter kwin-x11 metacity xfwm4 i3-wm sway weston xwayland)
 TEST_PACKAGES+=(libfaketime)
 # A screen reader's view of the bar: the accessibility bus and its reader (AT-SPI)
 TEST_PACKAGES+=(at-spi2-core python3-pyatspi)
@@ -57,6 +62,8 @@ BENCH_PACKAGES=(
 TEST_PACKAGES+=(xrestop libfaketime)
 # The endurance run (bench/soak.sh): its driver, window manager, X resources and fake clock.
 BENCH_PACKAGES+=(python3 openbox xterm xrestop libfaketime)
+# GNOME's and i3's sessions of the benchmark.
+BENCH_PACKAGES+=(mutter i3-wm)
 
 # Installs whatever of the given packages is missing (apt-get update first).
 install_packages() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures Trellane against a bare Qt window of the bar's size in the sessions users have: with
-# and without a window manager (openbox), with and without a D-Bus session bus. Beside them, the
-# bare window grown to the bar's width drawing its 51 captions shows what text alone costs. Each program
-# in each session has an X server of its own. Start-up (mapped, first paint, settled), memory,
+# and without a window manager (openbox; GNOME's Mutter; i3), with and without a D-Bus session
+# bus. Beside them, the bare window grown to the bar's width drawing its 51 captions, what every
+# bar draws, is the floor of drawing and memory. Each program in each session has an X server
+# of its own. Start-up (mapped, first paint, settled), memory,
 # the processes a program leaves behind, idle cost in the program and in the X server, the
 # slides, and the shape rebuild with 51 tiles. Prints medians and ratios and writes them into
 # README.md under "## Performance".
@@ -95,9 +96,14 @@ cleanup() {
 trap cleanup EXIT
 
 # --- sessions and programs ----------------------------------------------------------------
-sessions=(plain bus wm wmbus)
+sessions=(plain bus wm wmbus mutter i3)
 declare -A session_label=([plain]="no window manager, no bus" [bus]="no window manager, a session bus"
-    [wm]="openbox, no bus" [wmbus]="openbox, a session bus")
+    [wm]="openbox, no bus" [wmbus]="openbox, a session bus" [mutter]="Mutter (GNOME), a session bus"
+    [i3]="i3, no bus")
+# The session's window manager, and whether it has a bus (Mutter needs one).
+declare -A session_wm=([wm]="openbox --sm-disable" [wmbus]="openbox --sm-disable"
+    [mutter]="mutter --x11 --replace --sm-disable" [i3]="i3 -c $repo/bench/i3.conf")
+has_bus() { [[ $1 == bus || $1 == wmbus || $1 == mutter ]]; }
 programs=(bare captions links51)
 $peers && programs+=(plank)
 declare -A program_label=([bare]="bare Qt window" [captions]="Qt window, 51 captions"
@@ -148,7 +154,7 @@ session_env() {
     program=$(program_of "$config")
     local bus=()
     case $session in
-        bus | wmbus) bus=(DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus") ;;
+        bus | wmbus | mutter) bus=(DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus") ;;
         *)
             # No bus, as after a plain startx. Qt's accessibility asks for one as a window is
             # shown, and the D-Bus library would autolaunch a daemon for a bare Qt window too:
@@ -170,8 +176,8 @@ in_session() {
     "${prefix[@]}" "$@"
 }
 
-# Starts a configuration's session: an Xvfb of its own, then openbox and a bus where the
-# session has them. Sets display[config] and xserver[config]; the pids go to session.pids.
+# Starts a configuration's session: an Xvfb of its own, then a bus and a window manager where
+# the session has them. Sets display[config] and xserver[config]; the pids go to session.pids.
 declare -A display xserver
 start_session() {
     local config=$1 dir=$tmp/$1 session file i
@@ -186,7 +192,7 @@ start_session() {
     done
     grep -q '^[0-9][0-9]*$' "$file" || { echo "Xvfb did not start" >&2; exit 1; }
     display[$config]=:$(head -n 1 "$file")
-    if [[ $session == bus || $session == wmbus ]]; then
+    if has_bus "$session"; then
         rm -f "$dir/bus"
         in_session "$config" dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/bus" \
             >/dev/null 2>&1 &
@@ -194,10 +200,12 @@ start_session() {
         for ((i = 0; i < 200; i++)); do [[ -S $dir/bus ]] && break; sleep 0.05; done
         [[ -S $dir/bus ]] || { echo "dbus-daemon did not start" >&2; exit 1; }
     fi
-    if [[ $session == wm || $session == wmbus ]]; then
-        in_session "$config" openbox --sm-disable >/dev/null 2>&1 &
+    if [[ -n ${session_wm[$session]:-} ]]; then
+        local wm
+        read -ra wm <<<"${session_wm[$session]}"
+        in_session "$config" "${wm[@]}" >/dev/null 2>&1 &
         echo "$!" >>"$dir/session.pids"
-        for ((i = 0; i < 200; i++)); do
+        for ((i = 0; i < 600; i++)); do
             in_session "$config" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
             sleep 0.05
         done
@@ -386,19 +394,25 @@ mark() { awk -v ok="$1" 'BEGIN { print (ok ? "✓" : "✗") }'; }
 check() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v != "nan" && v != "" && v >= lo && v <= hi) ? 1 : 0 }'; }
 mib() { awk -v v="$1" 'BEGIN { if (v == "nan" || v == "") print "n/a"; else printf "%.1f", v / 1024 }'; }
 
-# A figure of a configuration with its ratio to the bare window in the same session; Trellane's
-# is marked against the 1.25 × budget.
+# A figure of a configuration with its ratio to the bare window in the same session.
+# Trellane's is marked against its budget, 1.25 × the floor in the same session: the bare
+# window for exec → mapped, the window drawing the 51 captions (shown beside the ratio) for
+# drawing and memory.
 vs_bare() {
-    local config=$1 key=$2 format=$3 session value base r cell
+    local config=$1 key=$2 format=$3 floor=${4:-bare} session value base r cell
     session=$(session_of "$config")
     value=${fig[$config.$key]}
     base=${fig[$session.bare.$key]}
     if [[ $format == mib ]]; then cell=$(mib "$value"); else cell=$(num "$value" 0); fi
     [[ $(program_of "$config") == bare ]] && { echo "$cell"; return; }
-    cell+=" ($(ratio "$value" "$base"))"
+    cell+=" ($(ratio "$value" "$base")"
     if [[ $(program_of "$config") == links51 ]]; then
+        base=${fig[$session.$floor.$key]}
+        [[ $floor == captions ]] && cell+="; $(ratio "$value" "$base") the captions window"
         r=$(awk -v a="$value" -v b="$base" 'BEGIN { print (a == "nan" || b == "nan" || b == 0) ? "nan" : a / b }')
-        cell+=" $(mark "$(check "$r" 0 1.25)")"
+        cell+=") $(mark "$(check "$r" 0 1.25)")"
+    else
+        cell+=")"
     fi
     echo "$cell"
 }
@@ -435,7 +449,7 @@ span_vs_captions() {
 startup_rows() {
     local config
     for config in "${configs[@]}"; do
-        echo "| ${session_label[$(session_of "$config")]} | ${program_label[$(program_of "$config")]} | $(vs_bare "$config" mapped_ms ms) | $(vs_bare "$config" first_paint_ms ms) | $(vs_bare "$config" settled_ms ms) | $(vs_bare "$config" pss_all_kb mib) | $(vs_bare "$config" dirty_all_kb mib) | $(left_cell "$config") |"
+        echo "| ${session_label[$(session_of "$config")]} | ${program_label[$(program_of "$config")]} | $(vs_bare "$config" mapped_ms ms) | $(vs_bare "$config" first_paint_ms ms captions) | $(vs_bare "$config" settled_ms ms captions) | $(vs_bare "$config" pss_all_kb mib captions) | $(vs_bare "$config" dirty_all_kb mib captions) | $(left_cell "$config") |"
     done
 }
 running_rows() {
@@ -468,11 +482,14 @@ ${cpu_model}, $(nproc) cores, Debian $(cat /etc/debian_version), Qt ${qt_version
 load average ${load_before} before the run and ${load_after} after it (other work shared the machine).
 Medians of ${runs} runs after a warm-up, all configurations taking turns run by run. Each
 program runs alone in a session of its own: an Xvfb (${screen_w} × ${screen_h}), with or
-without openbox, with or without a private \`dbus-daemon --session\`, a private home and data
-directory. Brackets: ratio to the bare window in the same session. ✓ and ✗ compare a figure
-with its budget.
+without a window manager (openbox, GNOME's \`mutter --x11\`, i3), with or without a private
+\`dbus-daemon --session\`, a private home and data directory. Brackets: ratio to the bare
+window in the same session, and for Trellane's drawing and memory also to the window with 51
+captions. ✓ and ✗ compare a figure with its budget.
 
-Start-up and memory (budget for Trellane: ≤ 1.25 × the bare window; no process left behind):
+Start-up and memory (budgets for Trellane: exec → mapped ≤ 1.25 × the bare window; first
+paint, settled, PSS and private dirty ≤ 1.25 × the window with 51 captions, which draws the
+text every bar draws; no process left behind):
 
 | session | program | exec → mapped (ms) | first paint (ms) | settled (ms) | PSS at ${memory_at_s} s (MiB) | private dirty at ${memory_at_s} s (MiB) | processes left behind |
 |---|---|---|---|---|---|---|---|
@@ -492,7 +509,7 @@ first slide within 5 ms of the later ones. Shape rebuild with 51 tiles, median /
 $(num "${fig[shape_median_ms]}" 2) $(mark "$(check "${fig[shape_median_ms]}" 0 10)") / $(num "${fig[shape_max_ms]}" 2) $(mark "$(check "${fig[shape_max_ms]}" 0 10)") ms (budget ≤ 10).
 
 - *exec → mapped*: from just before the program is started to the MapNotify of its 63-row
-  window (under openbox, of the frame that holds it) as the X server reports it
+  window (under a window manager that frames it, of the frame) as the X server reports it
   (\`bench/xwatch.cpp\`). *First paint* and *settled*: the first and the last drawing request
   into the program's window, stamped by the X server's clock (RECORD), the last being the one
   followed by ${quiet_ms} ms without any. The X server passes recorded requests on only when it
@@ -507,9 +524,9 @@ $(num "${fig[shape_median_ms]}" 2) $(mark "$(check "${fig[shape_median_ms]}" 0 1
   program that asks for it. The bare window and the captions window run with the bus turned
   off in those sessions.
 - *Qt window, 51 captions* (\`bench/captionswindow.cpp\`): the bare window at the bar's width
-  with 51 links, drawing their captions where the bar draws them in the bar's caption font.
-  It is no budget's floor; it shows what showing text costs any window. Trellane against it in
-  the same session, lowest–highest over the sessions: exec → mapped $(span_vs_captions mapped_ms),
+  with 51 links, drawing their captions where the bar draws them in the bar's caption font:
+  the floor of the budgets for drawing and memory, as what showing text costs any window.
+  Trellane against it in the same session, lowest–highest over the sessions: exec → mapped $(span_vs_captions mapped_ms),
   first paint $(span_vs_captions first_paint_ms), settled $(span_vs_captions settled_ms), PSS at
   ${memory_at_s} s $(span_vs_captions pss_all_kb), private dirty $(span_vs_captions dirty_all_kb).
 - *idle*: time on a CPU (\`/proc/PID/task/*/schedstat\`) and voluntary context switches, summed

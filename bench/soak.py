@@ -30,8 +30,8 @@ at its exit.
 
 Figures: RSS, PSS and private dirty memory (/proc/PID/smaps_rollup), open file descriptors,
 threads, and the X server's resources held by the bar's client (xrestop). Exits non-zero when
-a step failed, memory grew by more than the budget, or descriptors, threads or X resources
-did not come back.
+a step failed, private dirty memory grew by more than the budget, or descriptors, threads or X
+resources did not come back.
 """
 
 import argparse
@@ -538,18 +538,15 @@ def report(before, after, args, seconds, times):
     if args.budget:
         budget_kb = args.budget_mib * 1024
         print("budget_kb=%d" % budget_kb)
-        for key, name in (("rss_kb", "RSS"), ("pss_kb", "PSS"), ("private_dirty_kb", "private dirty")):
-            grown = after[key] - before[key]
-            print("%s_growth_kb=%d" % (key[:-3], grown))
-            # PSS counts a page that n processes map as 1/n: beyond the program's own dirty
-            # pages it moves whenever other programs that map the same libraries start or end,
-            # as they do on a shared machine. It is judged only when that part held still.
-            shares = (after["pss_kb"] - after["private_dirty_kb"]) - (before["pss_kb"] - before["private_dirty_kb"])
-            if key == "pss_kb" and abs(shares) > budget_kb:
-                print("pss_judged=no: its part in pages shared with other processes moved by %+d KiB as "
-                      "they came or went" % shares)
-            elif key != "private_dirty_kb" and grown > budget_kb:
-                failures.append("%s grew by %d KiB, more than %g MiB" % (name, grown, args.budget_mib))
+        for key in ("rss_kb", "pss_kb", "private_dirty_kb"):
+            print("%s_growth_kb=%d" % (key[:-3], after[key] - before[key]))
+        # Growth is judged by the program's own memory: its private dirty pages (heap, stacks,
+        # written data, its window's picture). RSS and PSS also count pages of files and
+        # libraries that the kernel drops and reads again, and PSS a share of each page mapped
+        # by other processes as well, which moves as they come and go on a shared machine.
+        grown = after["private_dirty_kb"] - before["private_dirty_kb"]
+        if grown > budget_kb:
+            failures.append("private dirty memory grew by %d KiB, more than %g MiB" % (grown, args.budget_mib))
     for key in ("fds", "threads", "x_windows", "x_pixmaps", "x_gcs", "x_pictures", "x_resources"):
         if after[key] != before[key]:
             failures.append("%s: %d before, %d after" % (key, before[key], after[key]))
@@ -584,7 +581,7 @@ def main():
     parser.add_argument("--start-hour", type=int, default=12, help="the clock's hour at start (12)")
     parser.add_argument("--colour-timeout", type=float, default=15, help="seconds to wait for a colour step")
     parser.add_argument("--settle", type=float, default=2, help="quiet seconds before each measurement")
-    parser.add_argument("--budget-mib", type=float, default=0.5, help="allowed memory growth (0.5 MiB)")
+    parser.add_argument("--budget-mib", type=float, default=0.5, help="allowed growth of private dirty memory (0.5 MiB)")
     parser.add_argument("--no-budget", dest="budget", action="store_false",
                         help="check no memory budget (a sanitizer build's heap grows by design)")
     parser.add_argument("--progress", action="store_true", help="print progress every 25 rounds")

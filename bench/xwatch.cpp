@@ -650,7 +650,9 @@ private:
         }
         case XCB_MAP_NOTIFY: {
             auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            if (e->event != m_root || m_bar || e->override_redirect)
+            // The bar stands unmanaged where the window manager would constrain it: an
+            // unmanaged window counts when it has the height asked for (menus and tips do not).
+            if (e->event != m_root || m_bar || (e->override_redirect && m_o.height == 0))
                 break;
             const auto h = m_heights.find(e->window);
             const auto ch = m_clientHeight.find(e->window);

@@ -59,6 +59,7 @@ TForm1::TForm1(std::unique_ptr<volume::VolumeDevices> soundDevices)
       m_icons(std::make_unique<platform::FileIcons>())
 {
     VolumeControl1 = new volume::TVolumeControl(this, std::move(soundDevices));
+    platform::makeBarWindow(this);
     setWindowTitle(QStringLiteral("Trellane"));
     // The bar is never the active window, and the hints of its tiles and slider are its
     // only words.

@@ -19,26 +19,6 @@ namespace platform {
 
 namespace {
 
-// The screen Qt's connection shows its windows on, as the display name gives it.
-int screenNumber()
-{
-    char* host = nullptr;
-    int display = 0;
-    int screen = 0;
-    if (!xcb_parse_display(nullptr, &host, &display, &screen))
-        screen = 0;
-    free(host);
-    return screen;
-}
-
-xcb_window_t rootWindow(xcb_connection_t* connection, int screen)
-{
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screen && it.rem > 1; ++i)
-        xcb_screen_next(&it);
-    return it.data ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
 bool hasExtension(xcb_connection_t* connection, const char* name)
 {
     const auto cookie =
@@ -119,7 +99,7 @@ private:
         m_notifyEvent = static_cast<uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
         QCoreApplication::instance()->installNativeEventFilter(this);
         xcb_xfixes_select_selection_input(
-            c, rootWindow(c, screen), m_selection,
+            c, rootWindow(c), m_selection,
             XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                 XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                 XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);

@@ -5,6 +5,14 @@ class QWidget;
 
 namespace platform {
 
+// Makes a top-level window the bar's kind of window for the session's window manager,
+// chosen once: one that stands and moves where the program puts it, partly above the screen
+// too, on every workspace and in no taskbar or pager; that comes in front of the other
+// windows only when bringToFront() asks, and goes behind a window that is brought forward
+// after that; and that takes the keyboard when a button is pressed on it, but never at
+// start. Call before the window is first shown.
+void makeBarWindow(QWidget* window);
+
 // Keeps a top-level window off the taskbar and the pager. Window managers drop this state
 // when a window is withdrawn, so it is set again before every show.
 void keepOffTaskbar(QWidget* window);

@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// Elsewhere the bar is an ordinary window.
+void makeBarWindow(QWidget*) {}
+
 // Without X11 there is no taskbar state to set; raising is all a window system offers here.
 void keepOffTaskbar(QWidget*) {}
 

@@ -63,13 +63,6 @@ void keepOffTaskbar(QWidget* window)
     xcb_flush(c);
 }
 
-void bringToFront(QWidget* window)
-{
-    window->raise();
-    if (xcb_connection_t* c = qtConnection())
-        xcb_flush(c);
-}
-
 bool setDeviceShape(QWidget* window, const QRegion& devicePixels)
 {
     xcb_connection_t* c = qtConnection();

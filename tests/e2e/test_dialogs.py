@@ -31,11 +31,13 @@ class DialogsLetGo(SessionTest):
     # --- what holds the display -----------------------------------------------------------
 
     def popups(self):
-        """Mapped override-redirect windows of the program (menus, completion lists, tips)."""
+        """Mapped override-redirect windows of the program (menus, completion lists, tips),
+        but for the bar, which no window manager manages either."""
         found = []
+        bar = self.x.panel_window()
         for line in self.x.run("xwininfo", "-root", "-children").splitlines():
             match = re.match(r'\s*(0x[0-9a-f]+) .*\("Trellane" "Trellane"\)', line)
-            if not match:
+            if not match or (bar and int(match.group(1), 16) == bar["id"]):
                 continue
             info = self.x.run("xwininfo", "-id", match.group(1))
             if "Override Redirect State: yes" in info and "IsViewable" in info:
@@ -60,7 +62,8 @@ class DialogsLetGo(SessionTest):
         panel = self.x.reveal()
         self.x.move_pointer(panel["x"] + 111 + self.tiles * STEP + 15, 25)
         self.x.click(3)
-        self.x.run("xdotool", "sleep", "0.3", "key", *keys)
+        wait_for(self.x.popups, 5)  # the menu is open
+        self.x.run("xdotool", "key", *keys)
 
     def window_titled(self, title):
         return wait_for(lambda: next((w for w in self.x.windows() if w["title"] == title), None), 10)

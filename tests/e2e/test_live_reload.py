@@ -363,7 +363,8 @@ class SkinWindowSave(SessionTest):
         panel = self.x.reveal(column=20)
         self.x.move_pointer(panel["x"] + 111 + STEP + 15, 25)
         self.x.click(3)
-        self.x.run("xdotool", "sleep", "0.3", "key", "Down", "Down", "Down", "Return")  # Оформление
+        wait_for(self.x.popups, 5)  # the menu is open
+        self.x.run("xdotool", "key", "Down", "Down", "Down", "Return")  # Оформление
         window = wait_for(lambda: next((w for w in self.x.windows() if w["title"] == "Скин"), None))
         self.assertTrue(window, "the skin window did not open")
         # The second row, then "Сохранить".

@@ -80,7 +80,8 @@ class Reveal(SessionTest):
         # The switch's menu; its second item is the switch itself ("Выключить").
         self.x.move_pointer(LEFT + 111 + 15, 25)
         self.x.click(3)
-        self.x.run("xdotool", "sleep", "0.3", "key", "Down", "Down", "Return")
+        wait_for(self.x.popups, 5)  # the menu is open
+        self.x.run("xdotool", "key", "Down", "Down", "Return")
         self.assertTrue(self.x.wait_panel(lambda p: p["y"] == -55, 6), "the hold time did not hide it")
 
         cover = self.cover_top_with_window()

@@ -36,7 +36,8 @@ class SettingsWindow(SessionTest):
         # The switch icon's menu: "Добавить", "Выключить", "Оформление", "Настройки", "Закрыть".
         self.x.move_pointer(left + 111 + 15, 25)
         self.x.click(3)
-        self.x.run("xdotool", "sleep", "0.3", "key", "Down", "Down", "Down", "Down", "Return")
+        wait_for(self.x.popups, 5)  # the menu is open
+        self.x.run("xdotool", "key", "Down", "Down", "Down", "Down", "Return")
         window = wait_for(self.settings_window, 5)
         self.assertTrue(window, "the settings window did not open; stderr: " + self.x.stderr())
         return window

@@ -62,7 +62,8 @@ class SkinWindow(SessionTest):
         # "Оформление", ...
         self.x.move_pointer(panel["x"] + 111 + 15, 25)
         self.x.click(3)
-        self.x.run("xdotool", "sleep", "0.3", "key", "Down", "Down", "Down", "Return")
+        wait_for(self.x.popups, 5)  # the menu is open
+        self.x.run("xdotool", "key", "Down", "Down", "Down", "Return")
         window = wait_for(lambda: self.skin_window())
         self.assertTrue(window, "the skin window did not open")
         return window

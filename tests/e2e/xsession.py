@@ -12,6 +12,8 @@ import struct
 import unittest
 import zlib
 
+import xstacking
+
 BINARY = os.environ.get("TRELLANE_BINARY", "")
 # Another hour of the day for the program under test (Debian's libfaketime).
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
@@ -387,8 +389,9 @@ class XSession:
                 if w["title"] == "Trellane" and w["height"] != 63 * self.scale and not w["popup"]]
 
     def popups(self):
-        """The program's open menus and tooltips."""
-        return [w for w in self.windows() if w["popup"]]
+        """The program's open menus and tooltips (the bar, unmanaged too, is none of them)."""
+        return [w for w in self.windows()
+                if w["popup"] and not (w["title"] == "Trellane" and w["height"] == 63 * self.scale)]
 
     def dismiss_error_boxes(self, expected=1, timeout=10):
         """Waits for the error boxes and presses Return on each; returns how many there were."""
@@ -471,9 +474,12 @@ class XSession:
         return read_ppm(data)
 
     def stacking_order(self):
-        """Client windows of the root from bottom to top, as _NET_CLIENT_LIST_STACKING gives them."""
-        out = self.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
-        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
+        """Client windows on the screen from bottom to top, as the X server stacks them: the
+        bar, which no window manager manages, among the windows that one does (other
+        unmanaged windows, menus and drag icons, are left out)."""
+        return [window for window, managed, kind, height
+                in xstacking.stacking_order(self.env["DISPLAY"], self.screen_size)
+                if managed or (kind == b"Trellane" and height == 63 * self.scale)]
 
 
 class SessionTest(unittest.TestCase):

@@ -29,6 +29,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${TEST_
 cmake --build "$build" -j "$(nproc)"
 
 status=0
+# The table of desktops again for one of each kind of the bar's window (unmanaged, a dock, an
+# unmanaged one under a Wayland compositor), not for all nine.
+export TRELLANE_SESSIONS=openbox,mutter,sway
 # The cross-compiler checks build Windows sources and run none of ours: nothing to sanitize.
 (cd "$build" && ctest --output-on-failure -j "$TEST_JOBS" --timeout 600 -E '^(windows_build|volume_mingw)_') ||
     status=1
