@@ -34,8 +34,7 @@ class FolderChooser(SessionTest):
         from there with the keys and presses "Ок", as a user does."""
         panel = self.x.reveal()
         self.x.move_pointer(panel["x"] + 111 + self.tiles * STEP + 15, 25)
-        self.x.click(3)
-        self.x.run("xdotool", "sleep", "0.3", "key", "Down", "Right", "Down", "Return")  # Папку
+        self.assertTrue(self.x.open_menu("Down", "Right", "Down", "Return"), "no menu")  # Папку
         chooser = wait_for(lambda: next((w for w in self.x.windows()
                                          if w["title"] == "Выберите папку"), None), 10)
         self.assertTrue(chooser, "the folder chooser did not appear")

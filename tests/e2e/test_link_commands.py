@@ -4,7 +4,6 @@ import os
 import re
 import stat
 import subprocess
-import time
 import urllib.parse
 
 from xsession import SessionTest, wait_for
@@ -53,8 +52,7 @@ class LinkSession(SessionTest):
 
     def open_switch_menu(self, panel, tiles):
         self.x.move_pointer(panel["x"] + 111 + tiles * STEP + 15, 25)
-        self.x.click(3)
-        time.sleep(0.4)
+        self.assertTrue(self.x.open_menu(), "no menu")
 
     def recorded(self):
         return [os.fsdecode(path) for path in self.recorded_bytes()]
@@ -109,9 +107,10 @@ class LinkCommands(LinkSession):
         panel = self.start_bar(b"/tmp\r\n/etc\r\n/usr\r\n")
         old_pid = self.x.program.pid
         panel = self.x.reveal()
-        self.click_tile(panel, 1, button=3)  # hovering it first makes it the current link
-        time.sleep(0.4)
-        self.x.run("xdotool", "key", "Down", "Return")  # Удалить
+        # Hovering the tile first makes it the current link.
+        self.x.move_pointer(panel["x"] + 117 + STEP + 16, 11 + 16)
+        self.x.move_pointer(panel["x"] + 117 + STEP + 17, 11 + 17)
+        self.assertTrue(self.x.open_menu("Down", "Return"), "no menu")  # Удалить
         self.assertTrue(wait_for(lambda: self.x.program.poll() is not None, 10), "the old bar did not close")
         self.assertEqual(self.x.read("links.dat"), b"/tmp\r\n/usr\r\n")
         restarted = self.x.wait_panel(lambda p: p["width"] == 176 + 2 * STEP, 10)

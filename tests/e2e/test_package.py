@@ -7,7 +7,6 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 
 from desktopfiles import exec_arguments, read_entry
@@ -148,9 +147,7 @@ class NewUser(SessionTest):
         panel = self.x.reveal()
         self.x.move_pointer(panel["x"] + 117 + 16, 11 + 16)
         self.x.move_pointer(panel["x"] + 117 + 17, 11 + 17)
-        self.x.click(3)
-        time.sleep(0.4)
-        self.x.run("xdotool", "key", "Down", "Return")  # Удалить
+        self.assertTrue(self.x.open_menu("Down", "Return"), "no menu")  # Удалить
         self.assertTrue(wait_for(lambda: old.poll() is not None, 10), "the bar did not close")
         restarted = self.x.wait_panel(lambda p: p["width"] == 176 + 50 * (links - 1), 10)
         self.assertTrue(restarted, "no new bar one tile narrower")

@@ -45,8 +45,7 @@ class TextOverKey(SessionTest):
     def open_settings(self):
         panel = self.x.reveal()
         self.x.move_pointer(panel["x"] + 111 + 15, 25)
-        self.x.click(3)
-        self.x.run("xdotool", "sleep", "0.3", "key", "Down", "Down", "Down", "Down", "Return")
+        self.assertTrue(self.x.open_menu("Down", "Down", "Down", "Down", "Return"), "no menu")
         window = wait_for(lambda: next((w for w in self.x.windows() if w["title"] == "Настройки"),
                                        None), 10)
         self.assertTrue(window, "the settings window did not open")

@@ -1,7 +1,6 @@
 """Qt's standard dialogs speak the user's language: the open-file dialog that the bar's menu
 opens takes its title from Qt's own translations."""
 
-import time
 
 from test_captions import reveal
 from xsession import BINARY, SessionTest, wait_for
@@ -26,9 +25,7 @@ class StandardDialogs(SessionTest):
                 panel = reveal(self.x)
                 # The switch icon's menu: Добавить ▸ Файл.
                 self.x.move_pointer(panel["x"] + 111 + 15, 25)
-                self.x.click(3)
-                time.sleep(0.4)
-                self.x.run("xdotool", "key", "Down", "Right", "Return")
+                self.assertTrue(self.x.open_menu("Down", "Right", "Return"), "no menu")
                 dialog = wait_for(lambda: [w for w in self.x.windows() if w["title"] != "Trellane"], 10)
                 self.assertTrue(dialog, "the open-file dialog did not appear")
                 self.assertEqual([w["title"] for w in dialog], [title])

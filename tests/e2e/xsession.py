@@ -468,6 +468,18 @@ class XSession:
     def click(self, button=1):
         self.run("xdotool", "click", str(button))
 
+    def open_menu(self, *keys):
+        """Right-clicks where the pointer is and, once the menu has opened, presses the keys;
+        returns the menu's window, or None. The bar handles no click while it slides (a slide
+        down blocks for 690 ms from its first step): keys pressed before its menu shows would
+        go elsewhere."""
+        before = {w["id"] for w in self.popups()}
+        self.click(3)
+        menu = wait_for(lambda: next((w for w in self.popups() if w["id"] not in before), None), 10)
+        if menu and keys:
+            self.run("xdotool", "key", *keys)
+        return menu
+
     def screenshot(self, window="root"):
         data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], env=self.env,
                               capture_output=True, check=True).stdout

@@ -43,11 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::check(list.lines() == referenceLines(input), "lines differ from the reference split");
 
+    // What follows the first NUL is no reader's, and every write keeps it behind the lines.
+    const qsizetype nul = input.indexOf('\0');
+    const QByteArrayView unread = nul < 0 ? QByteArrayView() : input.sliced(nul);
+    fuzz::check(list.unread() == unread, "the bytes from the NUL on are not kept as they were");
     const QByteArray saved = list.text();
     QByteArray expected;
     for (const QByteArray& line : list.lines())
         expected += line + "\r\n";
-    fuzz::check(saved == expected, "text() is not each line followed by CR LF");
+    expected += unread;
+    fuzz::check(saved == expected, "text() is not each line followed by CR LF, then the bytes from the NUL on");
 
     const platform::StringList reloaded = platform::StringList::fromText(saved);
     if (reloaded != list)
