@@ -203,8 +203,27 @@ class Weston(Compositor):
                          re.search(r"xserver listening on display (:\d+)", read(log)), 30)
         if not found:
             raise session.failed("weston", weston, log)
+        enter_the_window(session)
         sockets = glob.glob(os.path.join(runtime, "wayland-*[0-9]"))
         return found.group(1), dict(WAYLAND_DISPLAY=sockets[0]) if sockets else {}
+
+
+def enter_the_window(session):
+    """Brings the pointer into the compositor's window, as a hand does that moves there.
+    Nested Weston follows the pointer only once it has entered its window after Weston has
+    started; the pointer of a new X server stands in the middle of the screen, inside the
+    window from its first moment. A window of the outer X server shown under the pointer and
+    closed again takes the pointer out and back in."""
+    x, y = session.pointer()
+    over = subprocess.Popen(["xterm", "-geometry", "10x2+%d+%d" % (max(0, x - 20), max(0, y - 10)),
+                             "-title", "pointer-enter"], env=session.screen_env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: "pointer-enter" in session.on_screen("xwininfo", "-root", "-children"), 10)
+    finally:
+        over.kill()
+        over.wait()
+    wait_for(lambda: "pointer-enter" not in session.on_screen("xwininfo", "-root", "-children"), 10)
 
 
 class NestedMutter(Compositor):

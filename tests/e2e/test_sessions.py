@@ -48,8 +48,8 @@ DIFFERENCES = {
                                                "its window manager manages",
     },
 }
-# Nested Weston 10 on a busy machine now and then showed the bar half a minute late or later,
-# or gave it no input at all. Such a session is started once more.
+# Nested Weston 10 was seen to leave a new window unshown for half a minute while the pointer
+# rested (it shows it once the pointer moves). Such a session is started once more.
 RETRIED_WHEN_UNSEEN = {"weston"}
 
 
