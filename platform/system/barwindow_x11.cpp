@@ -37,7 +37,10 @@ public:
         setObjectName(QStringLiteral("BarWindow"));
         m_check.setSingleShot(true);
         m_check.setInterval(0);
-        connect(&m_check, &QTimer::timeout, this, [this] { keepBehindWindowsBroughtForward(); });
+        connect(&m_check, &QTimer::timeout, this, [this] {
+            if (m_bar->isVisible())
+                stackingChanged();
+        });
         bar->installEventFilter(this);
     }
 
@@ -50,6 +53,10 @@ public:
     void bringToFront()
     {
         m_forward.clear();
+        // What the window manager did before now brought nothing forward after the bar, also
+        // where its notice waits unread behind the request that brings the bar here.
+        if (m_watching && coveredByOthers())
+            m_list = othersIn(managedWindows(m_connection, m_root, m_listAtom));
         comeForward();
         xcb_flush(m_connection);
     }
@@ -92,8 +99,10 @@ protected:
                           const std::vector<xcb_window_t>& rootChildren) = 0;
     // Before the window is first mapped.
     virtual void prepare() {}
-    // Whether windows can come over the bar at all.
+    // Whether windows brought forward come over the bar; else it stays above them all.
     virtual bool coveredByOthers() const { return true; }
+    // After the window manager may have restacked its windows.
+    virtual void stackingChanged() { keepBehindWindowsBroughtForward(); }
 
     xcb_window_t id() const { return static_cast<xcb_window_t>(m_bar->winId()); }
     xcb_window_t topManagedWindow()
@@ -111,8 +120,7 @@ protected:
             if (event->type() == QEvent::WinIdChange) {
                 watchNativeWindow();
             } else if (event->type() == QEvent::Show) {
-                if (coveredByOthers())
-                    watchWindowManager();
+                watchWindowManager();
                 prepare();
                 bringToFront(); // shown as a new window is, before it maps
             }
@@ -159,17 +167,19 @@ private:
         const uint32_t mask = (attributes ? attributes->your_event_mask : 0) |
                               XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
-        m_list = othersIn(managedWindows(m_connection, m_root, m_listAtom));
+        if (coveredByOthers())
+            m_list = othersIn(managedWindows(m_connection, m_root, m_listAtom));
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
     // A change among the root's children: the window manager may have restacked a window
-    // that came forward, after it listed it so. Such notices are the root's alone.
+    // that came forward, after it listed it so, or one that stays under the bar. Such
+    // notices are the root's alone.
     template <typename Event> bool fromRoot(const Event* event)
     {
         if (event->event != m_root || event->window == m_root)
             return false;
-        if (!m_forward.empty())
+        if (coveredByOthers() ? !m_forward.empty() : event->window != id())
             m_check.start();
         return true;
     }
@@ -182,6 +192,8 @@ private:
 
     void followWindowManager()
     {
+        if (!coveredByOthers())
+            return;
         StackingList now = othersIn(managedWindows(m_connection, m_root, m_listAtom));
         if (const std::optional<std::uint32_t> forward = broughtForward(m_list, now))
             m_forward.push_back(*forward);
@@ -194,8 +206,6 @@ private:
     // before they restack it.
     void keepBehindWindowsBroughtForward()
     {
-        if (!m_bar->isVisible())
-            return;
         auto tree = owned(
             xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
         if (!tree)
@@ -254,7 +264,11 @@ protected:
     }
 };
 
-// Unmanaged at the top of the X server's stacking, where the compositor draws it.
+// Unmanaged above every managed window in the X server's stacking, where the compositor
+// draws it: the window managers of these compositors raise the window they focus, and an X
+// program looking for the window under the pointer (the source of a drag) would then find
+// that window where the bar is seen. Unmanaged windows above it (its own menus, a drag's
+// icon) stay there.
 class UnmanagedOnTop final : public BarWindow {
 public:
     using BarWindow::BarWindow;
@@ -263,6 +277,32 @@ protected:
     void comeForward() override { m_bar->raise(); }
     void goBehind(const std::vector<xcb_window_t>&, const std::vector<xcb_window_t>&) override {}
     bool coveredByOthers() const override { return false; }
+
+    void stackingChanged() override
+    {
+        auto tree = owned(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
+        if (!tree)
+            return;
+        const xcb_window_t* first = xcb_query_tree_children(tree.get());
+        const xcb_window_t* end = first + xcb_query_tree_children_length(tree.get());
+        const xcb_window_t* bar = std::find(first, end, id());
+        if (bar == end)
+            return;
+        std::vector<xcb_get_window_attributes_cookie_t> cookies;
+        for (const xcb_window_t* w = bar + 1; w != end; ++w)
+            cookies.push_back(xcb_get_window_attributes(m_connection, *w));
+        xcb_window_t highestManaged = XCB_WINDOW_NONE;
+        for (std::size_t i = 0; i < cookies.size(); ++i) {
+            auto attributes =
+                owned(xcb_get_window_attributes_reply(m_connection, cookies[i], nullptr));
+            if (attributes && !attributes->override_redirect &&
+                attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                highestManaged = bar[1 + i];
+        }
+        if (highestManaged != XCB_WINDOW_NONE)
+            restack(m_connection, id(), highestManaged, XCB_STACK_MODE_ABOVE);
+    }
 };
 
 // A dock that the window manager keeps below (_NET_WM_STATE_BELOW) once another window comes

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QByteArray& line : list.lines())
         expected += line + "\r\n";
     expected += unread;
-    fuzz::check(saved == expected, "text() is not each line followed by CR LF, then the bytes from the NUL on");
+    fuzz::check(saved == expected,
+                "text() is not each line followed by CR LF, then the bytes from the NUL on");
 
     const platform::StringList reloaded = platform::StringList::fromText(saved);
     if (reloaded != list)
