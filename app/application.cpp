@@ -70,7 +70,7 @@ int run(int argc, char* argv[])
     // The bar, then (when first needed) the folder chooser, the settings and the skin window.
     panel::TForm1 Form1;
     oneBar.listen([&Form1] { Form1.callUp(); });
-    const auto hotKey = listenForHotKey([&Form1] { Form1.callUp(); });
+    auto hotKey = listenForHotKey([&Form1] { Form1.callUp(); });
     std::optional<LiveReload> reload;
     if (dataDir)
         reload.emplace(Form1, *dataDir);
@@ -92,7 +92,9 @@ int run(int argc, char* argv[])
     if (reload)
         QTimer::singleShot(0, &Form1, [&reload] { reload->start(); });
     const int status = QApplication::exec();
-    // A bar started by this one to take its place waits for this.
+    // A bar started by this one to take its place waits for this, and then finds the
+    // shortcut free.
+    hotKey.reset();
     oneBar.release();
     return status;
 }

@@ -214,6 +214,13 @@ private:
     void close()
     {
         m_notifier.reset();
+        if (m_connection && m_state == State::Active) {
+            // The server lets go of a closed connection's grabs in its own time: a bar started
+            // to take this one's place may ask for the key as soon as this one has ended.
+            xcb_ungrab_key(m_connection, m_keycode, m_root, XCB_MOD_MASK_ANY);
+            free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection),
+                                           nullptr));
+        }
         if (m_connection)
             xcb_disconnect(m_connection);
         m_connection = nullptr;

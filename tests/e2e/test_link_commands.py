@@ -119,6 +119,10 @@ class LinkCommands(LinkSession):
         # One bar, the new one, which now has the data directory: another start ends at once.
         bars = [w for w in self.x.windows() if w["title"] == "Trellane" and w["height"] == 63]
         self.assertEqual([w["id"] for w in bars], [restarted["id"]])
+        # The new bar has the bar's own shortcut: the old one let go of it before it ended.
+        self.x.run("xdotool", "key", "super+alt+t")
+        self.assertTrue(self.x.wait_panel(lambda p: p["y"] == 0, 10), "the shortcut did not call the new bar up")
+        self.assertEqual(self.x.error_lines(), [])
         pid = re.search(r"= (\d+)", self.x.run("xprop", "-id", str(restarted["id"]), "_NET_WM_PID"))
         self.assertNotEqual(int(pid.group(1)), old_pid)
         again = subprocess.run([os.environ["TRELLANE_BINARY"]], env=self.x.env, capture_output=True, timeout=30)
