@@ -272,7 +272,7 @@ class Case:
             self.drag((STRIP[0], 4))
             # The drag on the strip slides the bar down; then over the first tile.
             if not self.check("a drag on the strip slides the bar down", x.wait_panel(lambda p: p["y"] == 0, 10),
-                              "at %d" % x.panel()["y"]):
+                              "at %d; the source heard %r" % (x.panel()["y"], self.heard(source))):
                 x.on_screen("xdotool", "mouseup", "1")
                 return
             self.drag((LEFT + 117 + 16, 30))
@@ -288,6 +288,17 @@ class Case:
                 source.kill()
             source.wait()
             source.stdout.close()
+
+    @staticmethod
+    def heard(source):
+        """What the drag source has said so far, without waiting."""
+        lines = []
+        while select.select([source.stdout], [], [], 0)[0]:
+            line = source.stdout.readline()
+            if not line:
+                break
+            lines.append(line.strip().decode())
+        return lines
 
     @staticmethod
     def answer(source, timeout=10):
