@@ -71,6 +71,15 @@ class Keyboard(LinkSession):
         self.assertTrue(wait_for(lambda: len(self.recorded()) == 2, 10))
         self.assertEqual(self.recorded(), [paths[1], paths[1]])
 
+    def test_tab_reaches_the_volume_slider(self):
+        self.x.fake_mixer(100)
+        self.start_keyboard_bar(hold=b"20000")
+        self.call_up()
+        self.key("Tab", "Right", "Right")
+        self.assertTrue(wait_for(lambda: self.x.mixer_levels() == (102, 102), 5),
+                        "the card holds %s" % (self.x.mixer_levels(),))
+        self.assertEqual(self.recorded(), [], "a key meant for the slider opened a tile")
+
     def test_the_menu_keys_open_the_framed_places_menu(self):
         self.start_keyboard_bar(hold=b"20000")
         panel = self.call_up()
