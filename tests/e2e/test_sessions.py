@@ -271,8 +271,11 @@ class Case:
             wait_for(lambda: self.bar_shows_at(STRIP), 5)
             self.drag((STRIP[0], 4))
             # The drag on the strip slides the bar down; then over the first tile.
-            if not self.check("a drag on the strip slides the bar down", x.wait_panel(lambda p: p["y"] == 0, 10),
-                              "at %d; the source heard %r" % (x.panel()["y"], self.heard(source))):
+            slid = x.wait_panel(lambda p: p["y"] == 0, 10)
+            # What the source heard is read only when the bar did not slide: the answer below
+            # reads on from there.
+            if not self.check("a drag on the strip slides the bar down", slid,
+                              "" if slid else "at %d; the source heard %r" % (x.panel()["y"], self.heard(source))):
                 x.on_screen("xdotool", "mouseup", "1")
                 return
             self.drag((LEFT + 117 + 16, 30))
