@@ -62,8 +62,8 @@ BENCH_PACKAGES=(
 TEST_PACKAGES+=(xrestop libfaketime)
 # The endurance run (bench/soak.sh): its driver, window manager, X resources and fake clock.
 BENCH_PACKAGES+=(python3 openbox xterm xrestop libfaketime)
-# GNOME's and i3's sessions of the benchmark.
-BENCH_PACKAGES+=(mutter i3-wm)
+# GNOME's and i3's sessions of the benchmark, and one with a screen reader's accessibility bus.
+BENCH_PACKAGES+=(mutter i3-wm at-spi2-core)
 
 # Installs whatever of the given packages is missing (apt-get update first).
 install_packages() {

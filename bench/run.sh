@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Measures Trellane against a bare Qt window of the bar's size in the sessions users have: with
 # and without a window manager (openbox; GNOME's Mutter; i3), with and without a D-Bus session
-# bus. Beside them, the bare window grown to the bar's width drawing its 51 captions, what every
-# bar draws, is the floor of drawing and memory. Each program in each session has an X server
-# of its own. Start-up (mapped, first paint, settled), memory,
-# the processes a program leaves behind, idle cost in the program and in the X server, the
-# slides, and the shape rebuild with 51 tiles. Prints medians and ratios and writes them into
+# bus, and with a screen reader's accessibility bus. Beside them, the bare window grown to the
+# bar's width drawing its 51 captions, what every bar draws, is the floor of drawing and
+# memory. Each program in each session has an X server of its own. Start-up (mapped, first
+# paint, settled), memory, the processes a program leaves behind, idle cost in the program and
+# in the X server, the slides, and the shape rebuild with 51 tiles. Prints medians and ratios and writes them into
 # README.md under "## Performance".
 #
 #   bench/run.sh              the full run (7 runs after a warm-up, 60 s idle windows; ~30 min)
@@ -96,14 +96,17 @@ cleanup() {
 trap cleanup EXIT
 
 # --- sessions and programs ----------------------------------------------------------------
-sessions=(plain bus wm wmbus mutter i3)
+sessions=(plain bus wm wmbus a11y mutter i3)
 declare -A session_label=([plain]="no window manager, no bus" [bus]="no window manager, a session bus"
-    [wm]="openbox, no bus" [wmbus]="openbox, a session bus" [mutter]="Mutter (GNOME), a session bus"
+    [wm]="openbox, no bus" [wmbus]="openbox, a session bus"
+    [a11y]="openbox, a session bus, accessibility on" [mutter]="Mutter (GNOME), a session bus"
     [i3]="i3, no bus")
-# The session's window manager, and whether it has a bus (Mutter needs one).
+# The session's window manager, and whether it has a bus (Mutter needs one, and so does the
+# accessibility bus, which a screen reader's session runs and every Qt program then talks to).
 declare -A session_wm=([wm]="openbox --sm-disable" [wmbus]="openbox --sm-disable"
-    [mutter]="mutter --x11 --replace --sm-disable" [i3]="i3 -c $repo/bench/i3.conf")
-has_bus() { [[ $1 == bus || $1 == wmbus || $1 == mutter ]]; }
+    [a11y]="openbox --sm-disable" [mutter]="mutter --x11 --replace --sm-disable"
+    [i3]="i3 -c $repo/bench/i3.conf")
+has_bus() { [[ $1 == bus || $1 == wmbus || $1 == a11y || $1 == mutter ]]; }
 programs=(bare captions links51)
 $peers && programs+=(plank)
 declare -A program_label=([bare]="bare Qt window" [captions]="Qt window, 51 captions"
@@ -155,6 +158,7 @@ session_env() {
     local bus=()
     case $session in
         bus | wmbus | mutter) bus=(DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus") ;;
+        a11y) bus=(DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) ;;
         *)
             # No bus, as after a plain startx. Qt's accessibility asks for one as a window is
             # shown, and the D-Bus library would autolaunch a daemon for a bare Qt window too:
@@ -199,6 +203,14 @@ start_session() {
         echo "$!" >>"$dir/session.pids"
         for ((i = 0; i < 200; i++)); do [[ -S $dir/bus ]] && break; sleep 0.05; done
         [[ -S $dir/bus ]] || { echo "dbus-daemon did not start" >&2; exit 1; }
+    fi
+    if [[ $session == a11y ]]; then
+        in_session "$config" /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+        echo "$!" >>"$dir/session.pids"
+        for ((i = 0; i < 200; i++)); do
+            in_session "$config" xprop -root AT_SPI_BUS 2>/dev/null | grep -q 'unix:' && break
+            sleep 0.05
+        done
     fi
     if [[ -n ${session_wm[$session]:-} ]]; then
         local wm
@@ -483,7 +495,8 @@ load average ${load_before} before the run and ${load_after} after it (other wor
 Medians of ${runs} runs after a warm-up, all configurations taking turns run by run. Each
 program runs alone in a session of its own: an Xvfb (${screen_w} × ${screen_h}), with or
 without a window manager (openbox, GNOME's \`mutter --x11\`, i3), with or without a private
-\`dbus-daemon --session\`, a private home and data directory. Brackets: ratio to the bare
+\`dbus-daemon --session\` (in one session also a screen reader's accessibility bus, with Qt's
+accessibility on), a private home and data directory. Brackets: ratio to the bare
 window in the same session, and for Trellane's drawing and memory also to the window with 51
 captions. ✓ and ✗ compare a figure with its budget.
 
