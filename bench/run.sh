@@ -5,8 +5,8 @@
 # bar's width drawing its 51 captions, what every bar draws, is the floor of drawing and
 # memory. Each program in each session has an X server of its own. Start-up (mapped, first
 # paint, settled), memory, the processes a program leaves behind, idle cost in the program and
-# in the X server, the slides, and the shape rebuild with 51 tiles. Prints medians and ratios and writes them into
-# README.md under "## Performance".
+# in the X server, the slides, and the shape rebuild with 51 tiles. Prints medians and ratios
+# and writes them into README.md under "## Performance".
 #
 #   bench/run.sh              the full run (7 runs after a warm-up, 60 s idle windows; ~30 min)
 #   bench/run.sh --quick      3 runs and 10 s idle windows; README.md is left alone
@@ -32,7 +32,7 @@ for arg in "$@"; do
         --no-readme) write_readme=false ;;
         --readme) write_readme=true ;;
         --peers) peers=true ;;
-        -h | --help) sed -n '2,15p' "$0"; exit 0 ;;
+        -h | --help) sed -n '2,16p' "$0"; exit 0 ;;
         *) echo "unknown option: $arg" >&2; exit 2 ;;
     esac
 done
