@@ -32,7 +32,7 @@ for arg in "$@"; do
         --no-readme) write_readme=false ;;
         --readme) write_readme=true ;;
         --peers) peers=true ;;
-        -h | --help) sed -n '2,16p' "$0"; exit 0 ;;
+        -h | --help) sed -n '2,15p' "$0"; exit 0 ;;
         *) echo "unknown option: $arg" >&2; exit 2 ;;
     esac
 done
