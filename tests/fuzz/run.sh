@@ -46,8 +46,11 @@ if ((${#targets[@]} == 0)); then
 fi
 
 source "$root/tests/buildoptions.sh"
+# With clang's sanitizer runtime gold warns of each of its hundreds of local symbols: these few
+# programs link with the default linker.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "${TEST_BUILD_OPTIONS[@]}" -DCMAKE_CXX_COMPILER=clang++ -DTRELLANE_BUILD_TESTS=OFF -DTRELLANE_FUZZ=ON >/dev/null
+    "${TEST_BUILD_OPTIONS[@]}" -DCMAKE_CXX_COMPILER=clang++ -DTRELLANE_BUILD_TESTS=OFF -DTRELLANE_FUZZ=ON \
+    -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_MODULE_LINKER_FLAGS= >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/trellane-fuzz.XXXXXX")
