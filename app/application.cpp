@@ -46,7 +46,8 @@ int run(int argc, char* argv[])
     platform::ignoreFileSizeSignal();
     // A Wayland client cannot place its own window, and the bar must sit above the screen's
     // top edge: run through XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     // A second bar for the same data directory ends here, before it reaches the display.
@@ -88,9 +89,12 @@ int run(int argc, char* argv[])
         QTimer::singleShot(0, &Form1, [&Form1] {
             platform::guarded([&Form1] { Form1.Image1MouseMove(&Form1, {}, 0, 0); });
         });
-    // Watching the files starts once the event loop runs, off the start-up path.
+    // Watching the files starts a second after start-up, off its path: whether the kernel has
+    // a watch left to give is asked of a watch made and closed, and the close can hold the
+    // program for tens of milliseconds while the kernel settles its watches. A change made
+    // before then is taken up when the watching starts.
     if (reload)
-        QTimer::singleShot(0, &Form1, [&reload] { reload->start(); });
+        QTimer::singleShot(1000, &Form1, [&reload] { reload->start(); });
     const int status = QApplication::exec();
     // A bar started by this one to take its place waits for this, and then finds the
     // shortcut free.

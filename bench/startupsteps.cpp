@@ -3,6 +3,7 @@
 // (bench/run.sh prepares them). Prints "key=value" lines in milliseconds since main().
 //
 // The steps must follow app/application.cpp; when that changes, change this with it.
+#include "app/hotkey.h"
 #include "app/livereload.h"
 #include "app/onebar.h"
 #include "panel/unit1.h"
@@ -10,9 +11,11 @@
 #include "platform/system/memory.h"
 #include "platform/system/sessionbus.h"
 #include "platform/system/fileicons.h"
+#include "platform/vcl/accessible.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/resources.h"
 #include "store/datadir.h"
+#include "store/firststart.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -80,6 +83,7 @@ int main(int argc, char* argv[])
     step("one_bar");
 
     platform::NoBusAutolaunch noBusAutolaunch;
+    platform::installAccessibleInterfaces();
     QApplication application(argc, argv);
     step("qapplication");
     platform::initResources();
@@ -88,9 +92,11 @@ int main(int argc, char* argv[])
     step("resources_and_icon_theme");
 
     panel::TForm1 Form1;
-    oneBar.listen([&Form1] { Form1.FormShow(&Form1); });
-    app::LiveReload reload(Form1, dataDir);
+    oneBar.listen([&Form1] { Form1.callUp(); });
     step("bar_constructor");
+    const auto hotKey = app::listenForHotKey([&Form1] { Form1.callUp(); });
+    step("shortcut");
+    app::LiveReload reload(Form1, dataDir);
     platform::guarded([&] { Form1.FormCreate(&Form1); });
     step("bar_formcreate");
     // The dialog windows are made when first needed, never during start-up.
@@ -100,6 +106,8 @@ int main(int argc, char* argv[])
     Form1.show();
     QAccessible::isActive();
     noBusAutolaunch.release();
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(platform::designPicture("trellane"))));
+    store::takeFirstStartMark(dataDir);
     step("show");
     while (!paint.painted && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);

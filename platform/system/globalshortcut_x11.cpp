@@ -38,12 +38,12 @@ public:
     {
         const xcb_setup_t* setup = xcb_get_setup(c);
         m_minKeycode = setup->min_keycode;
-        m_map = xcb_get_keyboard_mapping_reply(
-            c,
-            xcb_get_keyboard_mapping(c, setup->min_keycode,
-                                     uint8_t(setup->max_keycode - setup->min_keycode + 1)),
-            nullptr);
-        m_modifiers = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+        // Both asked for before either answer is read: one round trip.
+        const auto keys = xcb_get_keyboard_mapping(
+            c, setup->min_keycode, uint8_t(setup->max_keycode - setup->min_keycode + 1));
+        const auto modifiers = xcb_get_modifier_mapping(c);
+        m_map = xcb_get_keyboard_mapping_reply(c, keys, nullptr);
+        m_modifiers = xcb_get_modifier_mapping_reply(c, modifiers, nullptr);
     }
     ~KeyboardMap()
     {
@@ -176,11 +176,15 @@ private:
 
     bool grab()
     {
-        bool granted = true;
-        for (const uint16_t locks : lockStates()) {
-            const xcb_void_cookie_t cookie =
-                xcb_grab_key_checked(m_connection, 0, m_root, uint16_t(m_modifiers | locks),
+        // All asked for before any answer is read: one round trip to the server.
+        std::array<xcb_void_cookie_t, 4> cookies{};
+        const std::array<uint16_t, 4> states = lockStates();
+        for (std::size_t i = 0; i < states.size(); ++i)
+            cookies[i] =
+                xcb_grab_key_checked(m_connection, 0, m_root, uint16_t(m_modifiers | states[i]),
                                      m_keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        bool granted = true;
+        for (const xcb_void_cookie_t cookie : cookies) {
             if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookie)) {
                 granted = false; // another program holds it
                 free(error);
