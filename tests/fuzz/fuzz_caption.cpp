@@ -79,7 +79,12 @@ void checkCaption(const QString& name, panel::PadSide start)
             side = side == panel::PadSide::Front ? panel::PadSide::Behind : panel::PadSide::Front;
         }
     }
-    const QString expected = fromCodePoints(characters).toLower();
+    // Each character lower-cased by itself, one character for one: a character whose lower
+    // case is longer (U+0130 becomes i and a combining dot) keeps the first.
+    QList<char32_t> lowered;
+    for (const char32_t c : characters)
+        lowered.append(codePoints(fromCodePoints({c}).toLower()).value(0, c));
+    const QString expected = fromCodePoints(lowered);
 
     panel::PadSide padSide = start;
     const QString caption = panel::linkCaption(name, padSide);
