@@ -422,8 +422,12 @@ class XSession:
         if before_return:
             before_return()
         for _ in range(3):
+            listed = bool(self.popups())
             self.run("xdotool", "key", "Return")
-            if wait_for(lambda: self.closed(dialog), 3):
+            if listed:
+                # Taken by the completion list, which closes; the next Return is the dialog's.
+                wait_for(lambda: not self.popups() or self.closed(dialog), 10)
+            if wait_for(lambda: self.closed(dialog), 3 if listed else 10):
                 return True
         return False
 
