@@ -345,7 +345,14 @@ class XSession:
     def windows(self):
         """Top-level client windows of the program: (id, title, x, y, width, height, mapped)."""
         found = []
-        for line in self.run("xwininfo", "-root", "-tree").splitlines():
+        # xwininfo gives up on the whole tree when a window goes while it walks it (an error
+        # box or a menu closing): it is asked again.
+        for _ in range(5):
+            tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True,
+                                  text=True)
+            if tree.returncode == 0:
+                break
+        for line in tree.stdout.splitlines():
             match = re.match(r'\s*(0x[0-9a-f]+) "(.*)": \((?:"[^"]*" )?"Trellane"\)\s+(\d+)x(\d+)\+', line)
             if match:
                 found.append(int(match.group(1), 16))
