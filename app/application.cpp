@@ -71,7 +71,7 @@ int run(int argc, char* argv[])
     // The bar, then (when first needed) the folder chooser, the settings and the skin window.
     panel::TForm1 Form1;
     oneBar.listen([&Form1] { Form1.callUp(); });
-    auto hotKey = listenForHotKey([&Form1] { Form1.callUp(); });
+    std::unique_ptr<platform::GlobalShortcut> hotKey;
     std::optional<LiveReload> reload;
     if (dataDir)
         reload.emplace(Form1, *dataDir);
@@ -95,6 +95,9 @@ int run(int argc, char* argv[])
     // before then is taken up when the watching starts.
     if (reload)
         QTimer::singleShot(1000, &Form1, [&reload] { reload->start(); });
+    // The bar's own shortcut asks the X server for the keyboard's map and the key's grab on a
+    // connection of its own: while the server maps and exposes the bar.
+    QTimer::singleShot(0, &Form1, [&] { hotKey = listenForHotKey([&Form1] { Form1.callUp(); }); });
     const int status = QApplication::exec();
     // A bar started by this one to take its place waits for this, and then finds the
     // shortcut free.
