@@ -163,7 +163,9 @@ class Case:
         down = self.reveal()
         if not self.check("slides down to 0 on the strip", down, "at %s" % (x.panel()["y"],)):
             return
-        shot = x.screenshot()
+        # A compositor shows the bar where it came to rest with its next frame.
+        shot = wait_for(lambda: (lambda s: s if close_to(s.pixel(LEFT + 30, 50), BAR) else None)(x.screenshot()),
+                        5) or x.screenshot()
         self.check("pictures shown", close_to(shot.pixel(LEFT + 30, 50), BAR),
                    "the bar's picture shows %s" % (shot.pixel(LEFT + 30, 50),))
         self.check("see-through", close_to(shot.pixel(*SEE_THROUGH), behind),
