@@ -29,6 +29,7 @@ SEE_THROUGH = (LEFT + 3, 30)  # left of the bar's pictures, inside its window
 SWITCH = (LEFT + 111 + LINKS * 50 + 15, 25)  # the switch icon of the bar when down
 SLIDER = (LEFT + 30, 12)  # the volume slider's left end on the bar when down
 COVER = (40, 160, 60)     # the background of the window laid over the strip
+SOURCE = (200, 60, 60)    # the drag source's background
 PARALLEL = 4
 DRAGSOURCE = os.environ.get("TRELLANE_DRAGSOURCE", "")
 
@@ -265,7 +266,12 @@ class Case:
             if not self.check("a program to drag from", found, "the drag source did not appear"):
                 return
             info = x.window_info(int(found[0]))
-            x.move_pointer(info["x"] + info["width"] // 2, info["y"] + info["height"] // 2)
+            centre = (info["x"] + info["width"] // 2, info["y"] + info["height"] // 2)
+            # A hand goes to a window it sees: a compositor that has not drawn the window yet
+            # gives a press there to nobody.
+            self.check("the program to drag from shown", wait_for(lambda: close_to(self.pixel(centre), SOURCE), 20),
+                       "its middle shows %s" % (self.pixel(centre),))
+            x.move_pointer(*centre)
             x.on_screen("xdotool", "mousedown", "1")
             # The program may cover the strip (a tiling window manager gives it the screen): the
             # drag touches the top edge, which brings the bar in front, then the strip.
