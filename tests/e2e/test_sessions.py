@@ -265,13 +265,15 @@ class Case:
             found = wait_for(lambda: x.run("xdotool", "search", "--onlyvisible", "--name", "^dragsource$").split(), 20)
             if not self.check("a program to drag from", found, "the drag source did not appear"):
                 return
-            info = x.window_info(int(found[0]))
-            centre = (info["x"] + info["width"] // 2, info["y"] + info["height"] // 2)
             # A hand goes to a window it sees: a compositor that has not drawn the window yet
-            # gives a press there to nobody.
-            self.check("the program to drag from shown", wait_for(lambda: close_to(self.pixel(centre), SOURCE), 20),
-                       "its middle shows %s" % (self.pixel(centre),))
-            x.move_pointer(*centre)
+            # gives a press there to nobody. It may also place the window again once shown.
+            def centre():
+                info = x.window_info(int(found[0]))
+                return info["x"] + info["width"] // 2, info["y"] + info["height"] // 2
+            shown = wait_for(lambda: (lambda c: c if close_to(self.pixel(c), SOURCE) else None)(centre()), 40)
+            self.check("the program to drag from shown", shown,
+                       "its middle %s shows %s" % (centre(), self.pixel(centre())))
+            x.move_pointer(*(shown or centre()))
             x.on_screen("xdotool", "mousedown", "1")
             # The program may cover the strip (a tiling window manager gives it the screen): the
             # drag touches the top edge, which brings the bar in front, then the strip.
