@@ -66,10 +66,26 @@ class SettingsWindow(SessionTest):
                         "closing the window did not slide the bar up")
         self.assertEqual(self.x.error_lines(), [])
 
+    def captions_cut_out(self, window):
+        """The captions' backgrounds let the desktop show: the window has taken the bar's
+        colour as its key, the last step of its opening."""
+        shot = self.x.screenshot()
+        # The title, "Прозрачность" and "О программе": left and top of each caption.
+        for left, top in ((70, 0), (20, 30), (15, 185)):
+            box = [shot.pixel(window["x"] + left + dx, window["y"] + top + dy)
+                   for dx in range(30) for dy in range(12)]
+            if ROOT not in box or not any(max(p) < 100 for p in box):
+                return False
+        return True
+
     def test_a_change_on_disk_is_taken_up_before_the_next_save(self):
         """option.cfg written by someone else while the window is open: the window's next save
         writes the user's change and keeps what the file now holds, at once or a little later."""
         window = self.open_from_menu()
+        # Opening reads the file once and saves what it read; a write before it has done so
+        # is overwritten, as the window always did. The user types into a window that shows.
+        self.x.move_pointer(640, 900)  # no hint over the window
+        self.assertTrue(wait_for(lambda: self.captions_cut_out(window), 5), "the window did not open")
         for label, settle in (("at once", 0), ("once the bar has seen it", 2.0)):
             with self.subTest(label):
                 hold = b"7777" if settle == 0 else b"6666"
@@ -109,17 +125,7 @@ class SettingsWindow(SessionTest):
     def test_captions_show_the_desktop_between_their_letters(self):
         window = self.open_from_menu()
         self.x.move_pointer(640, 900)  # no hint over the window
-
-        def captions_cut_out():
-            shot = self.x.screenshot()
-            # The title, "Прозрачность" and "О программе": left and top of each caption.
-            for left, top in ((70, 0), (20, 30), (15, 185)):
-                box = [shot.pixel(window["x"] + left + dx, window["y"] + top + dy)
-                       for dx in range(30) for dy in range(12)]
-                if ROOT not in box or not any(max(p) < 100 for p in box):
-                    return False
-            return True
-        self.assertTrue(wait_for(captions_cut_out, 5),
+        self.assertTrue(wait_for(lambda: self.captions_cut_out(window), 5),
                         "a caption's background does not let the desktop show through")
         # Around the captions the background picture stays.
         shot = self.x.screenshot()
