@@ -58,7 +58,12 @@ def read_only_folder_and_file(test, name):
 
 
 def delete_data_dir(test):
-    shutil.rmtree(test.x.data)
+    # The bar may make or remove a temporary file of its own meanwhile: the deletion goes on
+    # until the folder is gone.
+    def deleted():
+        shutil.rmtree(test.x.data, ignore_errors=True)
+        return not os.path.exists(test.x.data)
+    assert wait_for(deleted, 5, interval=0.01), "the data directory could not be deleted"
 
 
 FAULTS = [
