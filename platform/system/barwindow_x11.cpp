@@ -105,6 +105,16 @@ protected:
     virtual void stackingChanged() { keepBehindWindowsBroughtForward(); }
 
     xcb_window_t id() const { return static_cast<xcb_window_t>(m_bar->winId()); }
+    // The root's children, lowest first; empty when the server did not answer.
+    std::vector<xcb_window_t> rootChildren()
+    {
+        auto tree = owned(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
+        if (!tree)
+            return {};
+        const xcb_window_t* first = xcb_query_tree_children(tree.get());
+        return {first, first + xcb_query_tree_children_length(tree.get())};
+    }
     xcb_window_t topManagedWindow()
     {
         const StackingList managed = managedWindows(m_connection, m_root, m_listAtom);
@@ -206,13 +216,9 @@ private:
     // before they restack it.
     void keepBehindWindowsBroughtForward()
     {
-        auto tree = owned(
-            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
-        if (!tree)
+        const std::vector<xcb_window_t> children = rootChildren();
+        if (children.empty())
             return;
-        const xcb_window_t* first = xcb_query_tree_children(tree.get());
-        const std::vector<xcb_window_t> children(
-            first, first + xcb_query_tree_children_length(tree.get()));
         std::vector<xcb_window_t> forward;
         std::erase_if(m_forward, [&](std::uint32_t window) {
             const xcb_window_t top = topLevelOf(m_connection, window);
@@ -280,25 +286,21 @@ protected:
 
     void stackingChanged() override
     {
-        auto tree = owned(
-            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
-        if (!tree)
+        const std::vector<xcb_window_t> children = rootChildren();
+        const auto bar = std::ranges::find(children, id());
+        if (bar == children.end())
             return;
-        const xcb_window_t* first = xcb_query_tree_children(tree.get());
-        const xcb_window_t* end = first + xcb_query_tree_children_length(tree.get());
-        const xcb_window_t* bar = std::find(first, end, id());
-        if (bar == end)
-            return;
+        const std::vector<xcb_window_t> above(bar + 1, children.end());
         std::vector<xcb_get_window_attributes_cookie_t> cookies;
-        for (const xcb_window_t* w = bar + 1; w != end; ++w)
-            cookies.push_back(xcb_get_window_attributes(m_connection, *w));
+        for (const xcb_window_t window : above)
+            cookies.push_back(xcb_get_window_attributes(m_connection, window));
         xcb_window_t highestManaged = XCB_WINDOW_NONE;
         for (std::size_t i = 0; i < cookies.size(); ++i) {
             auto attributes =
                 owned(xcb_get_window_attributes_reply(m_connection, cookies[i], nullptr));
             if (attributes && !attributes->override_redirect &&
                 attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-                highestManaged = bar[1 + i];
+                highestManaged = above[i];
         }
         if (highestManaged != XCB_WINDOW_NONE)
             restack(m_connection, id(), highestManaged, XCB_STACK_MODE_ABOVE);

@@ -270,7 +270,11 @@ class Case:
             def centre():
                 info = x.window_info(int(found[0]))
                 return info["x"] + info["width"] // 2, info["y"] + info["height"] // 2
-            shown = wait_for(lambda: (lambda c: c if close_to(self.pixel(c), SOURCE) else None)(centre()), 40)
+
+            def shown_centre():
+                point = centre()
+                return point if close_to(self.pixel(point), SOURCE) else None
+            shown = wait_for(shown_centre, 40)
             self.check("the program to drag from shown", shown,
                        "its middle %s shows %s" % (centre(), self.pixel(centre())))
             x.move_pointer(*(shown or centre()))
